@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what Quenlay needs (Debian 12), builds it, then runs it or its tests.
+#
+#   ./build.sh run    build and start the program
+#   ./build.sh test   build and run every test
+#
+# Packages come from Debian with apt-get (through sudo when not root); only
+# the missing ones are installed. The build goes to ./build.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-}
+case "$mode" in
+  run | test) ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev)
+[ "$mode" = run ] && packages+=(fonts-wqy-zenhei)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build
+
+if [ "$mode" = test ]; then
+  ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+else
+  echo "The Quenlay window is not built yet; only the core library and its tests exist." >&2
+  exit 1
+fi

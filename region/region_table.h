@@ -1,0 +1,79 @@
+// The region-code tables and the readers of one table line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quenlay {
+
+// Line readers, for one line of either table.
+std::string_view RowText(std::string_view line);  // the line trimmed
+std::string_view RowCode(std::string_view line);  // the first six bytes of RowText
+std::string RowName(std::string_view line);       // RowText from byte 7, spaces normalised
+
+// An ordered, immutable list of GBK text lines addressed by a 0-based index.
+// Lookups scan it line by line in table order; the table keeps each line's
+// parsed fields beside it, computed once at load, so that a scan reads them
+// instead of parsing the line again. Nothing is indexed or sorted.
+class RegionTable {
+ public:
+  // `text` is GBK, lines separated by LF; one final LF ends the last line.
+  explicit RegionTable(std::string text);
+  // The same over text that lives as long as the program (the compiled-in
+  // tables), which the table reads in place instead of copying.
+  static RegionTable FromStaticText(std::string_view text);
+
+  std::size_t LineCount() const { return lines_.size(); }
+  std::string_view Line(std::size_t index) const;
+  std::string_view Text(std::size_t index) const;  // RowText
+  std::string_view Code(std::size_t index) const;  // RowCode
+  std::string_view Name(std::size_t index) const;        // RowName
+  // TrimText(ReplaceIdeographicSpaces(line)): the form the name searches test.
+  std::string_view SpacedText(std::size_t index) const;
+  bool IsBlank(std::size_t index) const { return lines_[index].text.length == 0; }
+
+  // Index of the first line at or after `from` whose RowCode equals `key`, or
+  // LineCount() when there is none. A key that is not six bytes long matches
+  // no line, and neither does a blank line.
+  std::size_t FindCode(std::string_view key, std::size_t from = 0) const;
+
+ private:
+  RegionTable() = default;
+  void Parse(std::string_view text);
+
+  struct Span {
+    std::uint32_t begin, length;
+  };
+  struct ParsedLine {
+    Span line;        // the raw line, in text_
+    Span text;        // RowText, in text_
+    Span name;        // RowName, in derived_
+    Span spacedText;  // in derived_
+  };
+  std::unique_ptr<const std::string> ownedText_;  // the text when the table owns it
+  std::string_view text_;  // the whole table
+  std::string derived_;  // the names and spaced texts of all lines, one after another
+  std::vector<ParsedLine> lines_;
+  // Each line's six-byte RowCode split into two words (bytes 1-4, bytes 5-6),
+  // kept in two arrays so that a scan compares blocks of lines at once; a line
+  // without a six-byte code has a tail no code has.
+  std::vector<std::uint32_t> codeHeads_;
+  std::vector<std::uint32_t> codeTails_;
+};
+
+// The two tables compiled into the program: the 2006 list, searched first and
+// the only one of the reverse lookup, and the 1999 list for what 2006 lacks.
+struct RegionTables {
+  RegionTable Table2006;
+  RegionTable Table1999;
+};
+
+RegionTable LoadTable2006();
+RegionTable LoadTable1999();
+RegionTables LoadRegionTables();
+
+}  // namespace quenlay

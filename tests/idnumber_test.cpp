@@ -1,0 +1,200 @@
+// ID number rules: digit test, check character, 15-to-18 conversion and the
+// ID number query driven through a fake window.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gbk.h"
+#include "idnumber/check_digit.h"
+#include "idnumber/id_query.h"
+
+namespace quenlay {
+namespace {
+
+using test::Gbk;
+using test::Utf8;
+
+TEST(IsDigit, IsTrueForTheTenAsciiDigitsOnly) {
+  for (int byte = 0; byte < 256; ++byte) {
+    EXPECT_EQ(IsDigit(static_cast<char>(byte)), byte >= '0' && byte <= '9') << byte;
+  }
+  for (char byte : Gbk("０９数")) EXPECT_FALSE(IsDigit(byte));  // full-width digits and a Chinese character
+}
+
+TEST(CalcCheckDigit, MapsEachRemainderToItsCheckCharacter) {
+  struct Case {
+    const char* number;
+    const char* check;
+  };
+  const Case cases[] = {
+      {"11010119000101008", "1"},  // remainder 0
+      {"44030119000101007", "0"},  // remainder 1
+      {"11010119000101009", "X"},  // remainder 2, upper case
+      {"11010119800101003", "7"},  // remainder 5
+      {"11010119000101002", "2"},  // remainder 10
+      {"11010119000101001", "4"},
+      {"110101190001010014", "4"},  // an 18th character is ignored...
+      {"11010119000101001X", "4"},  // ...whatever it is
+      {" 11010119000101001\t", "4"},  // surrounding spaces go first
+  };
+  for (const Case& c : cases) EXPECT_EQ(CalcCheckDigit(c.number), c.check) << c.number;
+}
+
+TEST(CalcCheckDigit, RejectsANonDigitAmongTheFirstSeventeen) {
+  EXPECT_THROW(CalcCheckDigit("1101011900010100a"), ConversionError);
+  EXPECT_THROW(CalcCheckDigit("1101011900"), ConversionError);
+}
+
+TEST(IDUpdate, ConvertsFifteenDigitsToEighteen) {
+  EXPECT_EQ(IDUpdate("110101000101001"), "110101190001010014");
+  EXPECT_EQ(IDUpdate("  110101000101001 "), "110101190001010014");
+  EXPECT_EQ(IDUpdate("440301000101007"), "440301190001010070");
+}
+
+TEST(IDUpdate, NamesTheFirstOffendingCharacter) {
+  struct Case {
+    std::string number;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"11010a00010b001", "'a' is not a valid integer value"},
+      {"1101 1000101001", "' ' is not a valid integer value"},
+      {"1234", "'' is not a valid integer value"},  // too short to have position 5
+      {"", "'' is not a valid integer value"},
+      // A Chinese character is named whole, never by half.
+      {Gbk("1101数1000101001"), Gbk("'数' is not a valid integer value")},
+      {Gbk("１１０１０１０００１０１００１"), Gbk("'１' is not a valid integer value")},
+      // A lone lead byte ending the text is all there is to name.
+      {"11010100010100\x81", "'\x81' is not a valid integer value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.number));
+    try {
+      IDUpdate(c.number);
+      ADD_FAILURE() << "no conversion error";
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the query
+
+// Records what the query asks of the window, in order, as readable UTF-8.
+class FakeWindow : public IdQueryWindow {
+ public:
+  explicit FakeWindow(bool answer = false) : answer_(answer) {}
+  void Warn(std::string_view message) override { events.push_back("warn " + Utf8(message)); }
+  bool Ask(std::string_view message) override {
+    events.push_back("ask " + Utf8(message));
+    return answer_;
+  }
+  void FocusIdField() override { events.push_back("focus"); }
+
+  std::vector<std::string> events;
+
+ private:
+  bool answer_;
+};
+
+class QueryIdNumberTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { tables_ = new RegionTables(LoadRegionTables()); }
+  static void TearDownTestSuite() { delete tables_; }
+
+  std::optional<IdQueryResult> Query(const std::string& utf8Text, FakeWindow& window) {
+    return QueryIdNumber(Gbk(utf8Text), *tables_, window);
+  }
+
+  static inline RegionTables* tables_ = nullptr;
+};
+
+IdQueryResult Result(const char* province, const char* city, const char* county, const char* sex,
+                     const char* birthDate) {
+  return {Gbk(province), Gbk(city), Gbk(county), Gbk(sex), Gbk(birthDate)};
+}
+
+TEST_F(QueryIdNumberTest, RejectsTextThatIsNotANumber) {
+  struct Case {
+    const char* text;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"", "请输入15或18位的身份证号码"},
+      {"1101011900010100", "请输入15或18位的身份证号码"},  // 16 characters
+      {"11010119000101001４", "请输入15或18位的身份证号码"},  // 17 + a full-width digit = 19 bytes
+      {"1101010001010a1", "前15位身份证号码必须为数字"},
+      {"11010100010100１", "请输入15或18位的身份证号码"},  // 16 bytes
+      {"1101０000101001", "前15位身份证号码必须为数字"},  // 15 bytes with a full-width digit
+      {"1101a1190001010014", "前17位身份证号码必须为数字"},
+      {"11010119000101001 4", "请输入15或18位的身份证号码"},
+      {"1101011900010100 4", "前17位身份证号码必须为数字"},  // an inner space
+      {"九个汉字也是十八字节", "请输入15或18位的身份证号码"},  // ten characters, 20 bytes
+      {"九个汉字正好十八字", "前17位身份证号码必须为数字"},    // nine characters, 18 bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FakeWindow window;
+    EXPECT_EQ(Query(c.text, window), std::nullopt);
+    EXPECT_EQ(window.events, (std::vector<std::string>{std::string("warn ") + c.warning, "focus"}));
+  }
+}
+
+TEST_F(QueryIdNumberTest, AnswersANumberWithItsRegionSexAndBirthDate) {
+  struct Case {
+    const char* text;
+    IdQueryResult result;
+  };
+  const Case cases[] = {
+      {"110101190001010014", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
+      {"110101000101001", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
+      {" 110101000101001", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
+      {"110101000101001\t", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
+      {"11010119000101009X", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
+      {"11010119000101009x", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
+      {"44030119000101002X", Result("广东省", "深圳市", "市辖区", "女", "1900年01月01日")},
+      {"110221198013450022", Result("北京市", "县", "昌平县", "女", "1980年13月45日")},  // no date check
+      {"990101199901010014", Result("", "", "", "男", "1999年01月01日")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FakeWindow window;
+    const auto got = Query(c.text, window);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, c.result) << Utf8(got->Province + "|" + got->City + "|" + got->County + "|" + got->Sex +
+                                      "|" + got->BirthDate);
+    EXPECT_TRUE(window.events.empty());
+  }
+}
+
+TEST_F(QueryIdNumberTest, AsksBeforeGoingOnPastAWrongCheckCharacter) {
+  const std::string question = "ask 该身份证号码错误，最后一位应为 4 ，是否继续查询？";
+  {
+    FakeWindow no(false);
+    EXPECT_EQ(Query("110101190001010015", no), std::nullopt);
+    EXPECT_EQ(no.events, (std::vector<std::string>{question, "focus"}));
+  }
+  {
+    FakeWindow yes(true);
+    EXPECT_EQ(Query("110101190001010015", yes), Result("北京市", "市辖区", "东城区", "男", "1900年01月01日"));
+    EXPECT_EQ(yes.events, (std::vector<std::string>{question}));
+  }
+  {
+    // A letter at 18 passes the digit test and reaches the comparison.
+    FakeWindow window;
+    EXPECT_EQ(Query("11010119000101001a", window), std::nullopt);
+    EXPECT_EQ(window.events, (std::vector<std::string>{question, "focus"}));
+  }
+  {
+    // X names the check character in the question when it is the right one.
+    FakeWindow window;
+    EXPECT_EQ(Query("110101190001010090", window), std::nullopt);
+    EXPECT_EQ(window.events,
+              (std::vector<std::string>{"ask 该身份证号码错误，最后一位应为 X ，是否继续查询？", "focus"}));
+  }
+}
+
+}  // namespace
+}  // namespace quenlay

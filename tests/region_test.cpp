@@ -1,0 +1,296 @@
+// Region data: GBK text helpers, line readers, the compiled-in tables and the
+// lookups by code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gbk.h"
+#include "region/code_lookup.h"
+#include "region/gbk_text.h"
+#include "region/region_table.h"
+
+namespace quenlay {
+namespace {
+
+using test::Gbk;
+using test::Utf8;
+
+// ---------------------------------------------------------------- text helpers
+
+TEST(TrimText, RemovesControlBytesAndSpacesButNotTheIdeographicSpace) {
+  EXPECT_EQ(TrimText(" \t\r\n\x01" "110000" "\x1f "), "110000");
+  EXPECT_EQ(TrimText("\x7f" "a" "\x7f"), "\x7f" "a" "\x7f");  // DEL is above 0x20
+  EXPECT_EQ(TrimText("\x20\x01" "abc" "\x20\x1f"), "abc");
+  EXPECT_EQ(TrimText(Gbk("\u3000北京\u3000")), Gbk("\u3000北京\u3000"));
+  EXPECT_EQ(TrimText("     "), "");
+  EXPECT_EQ(TrimText(""), "");
+  EXPECT_EQ(TrimText(" a b "), "a b");
+}
+
+TEST(ReplaceIdeographicSpaces, ReplacesOnlyWholeCharacters) {
+  EXPECT_EQ(ReplaceIdeographicSpaces(Gbk("蓟\u3000县")), Gbk("蓟 县"));
+  // 睢 is EE A1 and the space A1 A1: the bytes A1 A1 at offset 1 straddle the
+  // two characters and must stay; only the space itself becomes " ".
+  const std::string sui = Gbk("睢\u3000县");
+  ASSERT_EQ(sui, "\xEE\xA1\xA1\xA1\xCF\xD8");
+  EXPECT_EQ(ReplaceIdeographicSpaces(sui), "\xEE\xA1 \xCF\xD8");
+  EXPECT_EQ(ReplaceIdeographicSpaces(Gbk("\u3000\u3000a")), "  a");
+  EXPECT_EQ(ReplaceIdeographicSpaces("\xA1"), "\xA1");  // a lone lead byte at the end
+}
+
+TEST(ContainsText, MatchesWholeCharactersOnly) {
+  const std::string sui = Gbk("睢\u3000县");  // EE A1 A1 A1 CF D8
+  EXPECT_EQ(FindText(sui, "\xA1\xA1"), 2u);   // the byte pair at 1 is skipped
+  EXPECT_FALSE(ContainsText(Gbk("\u3000县"), "\xA1\xCF"));  // A1 CF is a character of its own
+  EXPECT_FALSE(ContainsText(Gbk("县"), "\xD8"));
+  EXPECT_FALSE(ContainsText(Gbk("睢"), "\xEE"));  // a needle ending on a lead byte
+  EXPECT_TRUE(ContainsText(Gbk("110229\u3000延庆县"), Gbk("县")));
+  EXPECT_TRUE(ContainsText("abc", "abc"));
+  EXPECT_FALSE(ContainsText("abc", ""));
+  EXPECT_FALSE(ContainsText("", ""));
+}
+
+// ---------------------------------------------------------------- line readers
+
+TEST(LineReaders, ReadCodeAndNameOfEachKindOfLine) {
+  struct Case {
+    const char* line;
+    const char* code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"110000\u3000北京市", "110000", "北京市"},
+      {"120225\u3000蓟\u3000县", "120225", "蓟 县"},
+      {"130102  长安区", "130102", "长安区"},
+      {"120225 蓟 县", "120225", "蓟 县"},
+      {"220604\u3000  江源区", "220604", "江源区"},
+      {"230112        阿城区            ", "230112", "阿城区"},
+      {"210113\u3000沈北新区*", "210113", "沈北新区*"},
+      {"  110000\u3000北京市\t", "110000", "北京市"},
+      {"     ", "", ""},
+      {"", "", ""},
+      {"”", "”", ""},
+      {"计汇总用地址代码。", "计汇总", "用地址代码。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Utf8(RowCode(Gbk(c.line))), c.code);
+    EXPECT_EQ(Utf8(RowName(Gbk(c.line))), c.name);
+  }
+}
+
+// ---------------------------------------------------------------- the tables
+
+bool IsCodeRow(std::string_view text) {
+  return text.size() > 6 && std::all_of(text.begin(), text.begin() + 6, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct Figures {
+  std::size_t lines = 0, province = 0, prefecture = 0, county = 0, emptyLines = 0, spaceLines = 0;
+  std::size_t spacedNames = 0, oneSpaceSeparators = 0, twoSpaceSeparators = 0;
+};
+
+Figures Count(const RegionTable& table) {
+  Figures f;
+  f.lines = table.LineCount();
+  for (std::size_t i = 0; i < table.LineCount(); ++i) {
+    const std::string_view line = table.Line(i);
+    if (line.empty()) ++f.emptyLines;
+    if (!line.empty() && table.IsBlank(i)) ++f.spaceLines;
+    if (!IsCodeRow(table.Text(i))) continue;
+    const std::string_view code = table.Code(i);
+    if (code.substr(2) == "0000") {
+      ++f.province;
+    } else if (code.substr(4) == "00") {
+      ++f.prefecture;
+    } else {
+      ++f.county;
+    }
+    if (table.Name(i).find(' ') != std::string::npos) ++f.spacedNames;
+    if (line.substr(6, 2) == "  ") {
+      ++f.twoSpaceSeparators;
+    } else if (line[6] == ' ') {
+      ++f.oneSpaceSeparators;
+    }
+  }
+  return f;
+}
+
+class Tables : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { tables_ = new RegionTables(LoadRegionTables()); }
+  static void TearDownTestSuite() { delete tables_; }
+  static const RegionTables& tables() { return *tables_; }
+
+  // The index of the line that holds exactly `utf8`, or LineCount().
+  static std::size_t Find(const RegionTable& table, const std::string& utf8) {
+    const std::string line = Gbk(utf8);
+    for (std::size_t i = 0; i < table.LineCount(); ++i) {
+      if (table.Line(i) == line) return i;
+    }
+    return table.LineCount();
+  }
+
+ private:
+  static inline RegionTables* tables_ = nullptr;
+};
+
+TEST_F(Tables, Table2006HasItsFigures) {
+  const Figures f = Count(tables().Table2006);
+  EXPECT_EQ(f.lines, 3566u);
+  EXPECT_EQ(f.province, 34u);
+  EXPECT_EQ(f.prefecture, 344u);
+  EXPECT_EQ(f.county, 3146u);
+  EXPECT_EQ(f.emptyLines, 34u);
+  EXPECT_EQ(f.spaceLines, 1u);  // the five spaces after 230112
+  EXPECT_EQ(f.spacedNames, 124u);
+  EXPECT_EQ(f.oneSpaceSeparators + f.twoSpaceSeparators, 1u);  // only 230112 has ASCII spaces
+}
+
+TEST_F(Tables, Table1999HasItsFigures) {
+  const Figures f = Count(tables().Table1999);
+  EXPECT_EQ(f.lines, 3465u);
+  EXPECT_EQ(f.province, 33u);
+  EXPECT_EQ(f.prefecture, 342u);
+  EXPECT_EQ(f.county, 3090u);
+  EXPECT_EQ(f.emptyLines + f.spaceLines, 0u);
+  EXPECT_EQ(f.spacedNames, 153u);
+  EXPECT_EQ(f.oneSpaceSeparators, 2776u);
+  EXPECT_EQ(f.twoSpaceSeparators, 689u);
+}
+
+TEST_F(Tables, HoldTheRowsTheLookupsDependOn) {
+  const RegionTable& t6 = tables().Table2006;
+  const RegionTable& t9 = tables().Table1999;
+  for (const char* row :
+       {"110000\u3000北京市", "120225\u3000蓟\u3000县", "411422\u3000睢\u3000县", "210113\u3000沈北新区*",
+        "210782\u3000北镇市*", "620922\u3000瓜州县*", "220604\u3000  江源区",
+        "230112        阿城区            ", "469000\u3000省直辖县级行政单位", "469001\u3000五指山市",
+        "530428\u3000元江哈尼族彝族傣族自治县", "622927\u3000积石山保安族东乡族撒拉族自治县",
+        "820000\u3000澳门特别行政区"}) {
+    EXPECT_LT(Find(t6, row), t6.LineCount()) << row;
+  }
+  for (const char* row : {"110000 北京市", "120225 蓟 县", "130102  长安区", "110221 昌平县", "460001 通什市",
+                          "460039 中沙群岛的岛礁及其海域", "152123 莫力达瓦达斡尔族自治旗",
+                          "533526 双江拉祜族佤族布朗族傣族自治县"}) {
+    EXPECT_LT(Find(t9, row), t9.LineCount()) << row;
+  }
+  EXPECT_EQ(Find(t9, "820000 澳门特别行政区"), t9.LineCount());
+}
+
+TEST_F(Tables, Table2006KeepsTheNoteAndTheSecondBlankLineBeforeNingxia) {
+  const RegionTable& t6 = tables().Table2006;
+  const std::size_t hz = Find(t6, "232704\u3000呼中区");
+  ASSERT_LT(hz + 8, t6.LineCount());
+  const char* note[] = {"注：“根据中发[1979]42号文及其", "它相关规定，大兴", "安岭四区( 加格达奇区、松岭区、",
+                        "新林区、呼中区)", "非国家标准行政区划，只宜作为统", "计汇总用地址代码。", "”"};
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(Utf8(t6.Line(hz + 1 + i)), note[i]);
+  const std::size_t nx = Find(t6, "640000\u3000宁夏回族自治区");
+  EXPECT_TRUE(t6.Line(nx - 1).empty());
+  EXPECT_TRUE(t6.Line(nx - 2).empty());
+}
+
+TEST_F(Tables, ProvinceRowsComeInTableOrder) {
+  const char* expected[] = {"北京市", "天津市", "河北省", "山西省", "内蒙古自治区", "辽宁省", "吉林省",
+                            "黑龙江省", "上海市", "江苏省", "浙江省", "安徽省", "福建省", "江西省",
+                            "山东省", "河南省", "湖北省", "湖南省", "广东省", "广西壮族自治区", "海南省",
+                            "重庆市", "四川省", "贵州省", "云南省", "西藏自治区", "陕西省", "甘肃省",
+                            "青海省", "宁夏回族自治区", "新疆维吾尔自治区", "台湾省", "香港特别行政区",
+                            "澳门特别行政区"};
+  std::vector<std::string> got;
+  const RegionTable& t6 = tables().Table2006;
+  for (std::size_t i = 0; i < t6.LineCount(); ++i) {
+    if (IsCodeRow(t6.Text(i)) && t6.Code(i).substr(2) == "0000") got.push_back(Utf8(t6.Name(i)));
+  }
+  EXPECT_EQ(got, std::vector<std::string>(std::begin(expected), std::end(expected)));
+}
+
+// ---------------------------------------------------------------- lookups by code
+
+struct LookupCase {
+  const char* code;
+  const char* province;
+  const char* city;
+  const char* county;
+};
+
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.code; }
+
+RegionNames Expected(const LookupCase& c) { return {Gbk(c.province), Gbk(c.city), Gbk(c.county)}; }
+
+std::string Show(const RegionNames& n) {
+  return Utf8(n.Province) + " | " + Utf8(n.City) + " | " + Utf8(n.County);
+}
+
+class ResolveIdRegionCases : public Tables, public testing::WithParamInterface<LookupCase> {};
+
+TEST_P(ResolveIdRegionCases, NamesTheCode) {
+  const RegionNames got = ResolveIdRegion(tables(), GetParam().code);
+  EXPECT_EQ(got, Expected(GetParam())) << Show(got);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ResolveIdRegionCases,
+    testing::Values(LookupCase{"110101", "北京市", "市辖区", "东城区"},
+                    LookupCase{"110000", "北京市", "北京市", "北京市"},  // the province row found again
+                    LookupCase{"110100", "北京市", "市辖区", "市辖区"},
+                    LookupCase{"120225", "天津市", "县", "蓟 县"},
+                    LookupCase{"411422", "河南省", "商丘市", "睢 县"},
+                    LookupCase{"530428", "云南省", "玉溪市", "元江哈尼族彝族傣族自治县"},
+                    LookupCase{"622927", "甘肃省", "临夏回族自治州", "积石山保安族东乡族撒拉族自治县"},
+                    LookupCase{"110221", "北京市", "县", "昌平县"},  // county from 1999
+                    LookupCase{"152123", "内蒙古自治区", "呼伦贝尔盟", "莫力达瓦达斡尔族自治旗"},  // 1999 names
+                    LookupCase{"210113", "辽宁省", "沈阳市", "沈北新区*"},
+                    LookupCase{"220604", "吉林省", "白山市", "江源区"},
+                    LookupCase{"230112", "黑龙江省", "哈尔滨市", "阿城区"},
+                    LookupCase{"460001", "海南省", "海南省", "通什市"},
+                    LookupCase{"460039", "海南省", "海南省", "中沙群岛的岛礁及其海域"},
+                    LookupCase{"469001", "海南省", "省直辖县级行政单位", "五指山市"},
+                    LookupCase{"820000", "澳门特别行政区", "澳门特别行政区", "澳门特别行政区"},
+                    LookupCase{"990101", "", "", ""},
+                    LookupCase{"1101", "北京市", "市辖区", ""},  // short codes: short keys match nothing
+                    LookupCase{"", "", "", ""}));
+
+class ResolvePrefixRegionCases : public Tables, public testing::WithParamInterface<LookupCase> {};
+
+TEST_P(ResolvePrefixRegionCases, NamesOnlyTheLevelsTheEntryFixes) {
+  const RegionNames got = ResolvePrefixRegion(tables(), GetParam().code);
+  EXPECT_EQ(got, Expected(GetParam())) << Show(got);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ResolvePrefixRegionCases,
+                         testing::Values(LookupCase{"11", "北京市", "", ""},
+                                         LookupCase{"110", "北京市", "", ""},
+                                         LookupCase{"1101", "北京市", "市辖区", ""},
+                                         LookupCase{"11010", "北京市", "市辖区", ""},
+                                         LookupCase{"110100", "北京市", "市辖区", ""},
+                                         LookupCase{"110101", "北京市", "市辖区", "东城区"},
+                                         LookupCase{"110221", "北京市", "县", "昌平县"},
+                                         LookupCase{"411422", "河南省", "商丘市", "睢 县"},
+                                         LookupCase{"710000", "台湾省", "", ""},
+                                         LookupCase{"460001", "海南省", "", ""},
+                                         LookupCase{"4600", "海南省", "", ""},
+                                         LookupCase{"469001", "海南省", "省直辖县级行政单位", "五指山市"},
+                                         LookupCase{"99", "", "", ""},
+                                         LookupCase{"1", "", "", ""}));
+
+// The searches in the 2006 table share one cursor: a city row that stands
+// before its province row is not found there, and the 1999 table is asked.
+TEST(SharedCursor, LaterSearchesStartWhereTheEarlierOneStopped) {
+  const RegionTables tables{RegionTable(Gbk("110100\u3000甲\n110000\u3000北京市\n110101\u3000东城区\n")),
+                            RegionTable(Gbk("110100 乙\n"))};
+  EXPECT_EQ(ResolveIdRegion(tables, "110101"), (RegionNames{Gbk("北京市"), Gbk("乙"), ""}));
+}
+
+TEST(SharedCursor, AMissingProvinceLeavesTheCursorPastTheEnd) {
+  // The 2006 table holds city and county but not the province: both come
+  // from the 1999 table or stay empty.
+  const RegionTables tables{RegionTable(Gbk("110100\u3000甲\n110101\u3000乙\n")),
+                            RegionTable(Gbk("110000 北京市\n110101 丙\n"))};
+  EXPECT_EQ(ResolveIdRegion(tables, "110101"), (RegionNames{Gbk("北京市"), "", Gbk("丙")}));
+}
+
+}  // namespace
+}  // namespace quenlay
