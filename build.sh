@@ -15,7 +15,8 @@ case "$mode" in
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev)
+# Chinese glyphs for the window; the offscreen tests draw no text that is checked.
 [ "$mode" = run ] && packages+=(fonts-wqy-zenhei)
 
 missing=()
@@ -36,6 +37,10 @@ cmake --build build
 if [ "$mode" = test ]; then
   ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 else
-  echo "The Quenlay window is not built yet; only the core library and its tests exist." >&2
-  exit 1
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Quenlay is built (build/ui/quenlay), but there is no display to show its window on" >&2
+    echo "(neither DISPLAY nor WAYLAND_DISPLAY is set). Run it from a desktop session." >&2
+    exit 1
+  fi
+  exec build/ui/quenlay
 fi

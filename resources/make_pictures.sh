@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Regenerates every picture in this folder from quenlay.svg:
+#   quenlay.ico, icons/hicolor/<N>x<N>/apps/quenlay.png, background.jpg, banner.jpg
+#
+# Usage: bash resources/make_pictures.sh ["Maker name"]
+# Needs: rsvg-convert (librsvg2-bin), convert (imagemagick), fonts-wqy-zenhei.
+# Metadata and timestamps are stripped, so a rerun with the same tools gives
+# the same bytes.
+set -euo pipefail
+
+maker=${1:-示例作者}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+svg=$here/quenlay.svg
+font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
+
+for tool in rsvg-convert convert; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
+done
+[[ -f $font ]] || { echo "missing font: $font (apt-get install fonts-wqy-zenhei)" >&2; exit 1; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+export LC_ALL=C.UTF-8
+png_opts=(-strip -define 'png:exclude-chunks=date,time')
+jpg_opts=(-strip -sampling-factor 1x1 -quality 92)
+
+# Render the SVG straight at each size (sharper than scaling one big bitmap).
+for n in 16 24 32 48 64 72 96 128 256; do
+    rsvg-convert -w "$n" -h "$n" "$svg" -o "$tmp/$n.png"
+done
+
+# Linux: hicolor theme PNGs, 8-bit RGBA.
+for n in 16 24 32 48 64 128 256; do
+    dir=$here/icons/hicolor/${n}x$n/apps
+    mkdir -p "$dir"
+    convert "$tmp/$n.png" "${png_opts[@]}" "PNG32:$dir/quenlay.png"
+done
+
+# Windows: one .ico with eight 32-bit images, largest first.
+ico_images=()
+for n in 128 96 72 64 48 32 24 16; do ico_images+=("$tmp/$n.png"); done
+convert "${ico_images[@]}" -strip "$here/quenlay.ico"
+
+# Plain white 8x8 background.
+convert -size 8x8 xc:white "${jpg_opts[@]}" "$here/background.jpg"
+
+# Banner 300x66: icon, program name, maker's name.
+# label: text expands \ and % escapes and a leading @ reads a file: neutralise them.
+text=${maker//\\/\\\\}
+text=${text//%/%%}
+if [[ $text == @* ]]; then text="\\$text"; fi
+
+convert -background none -font "$font" -fill '#1f3f5f' -pointsize 26 \
+    label:Quenlay "$tmp/title.png"
+# Long names are shrunk to fit the space right of the icon.
+convert -background none -font "$font" -fill '#4f6478' -pointsize 16 \
+    label:"$text" -resize '216x>' -gravity west -extent 216x22 "$tmp/maker.png"
+
+convert -size 300x66 gradient:'#fbfdff-#e4edf6' \
+    -fill '#4a86c0' -draw 'rectangle 0,0 3,65' \
+    -fill '#c8d7e6' -draw 'rectangle 72,37 287,37' \
+    "$tmp/48.png" -geometry +13+9 -composite \
+    "$tmp/title.png" -geometry +71+3 -composite \
+    "$tmp/maker.png" -geometry +72+41 -composite \
+    -alpha off "${jpg_opts[@]}" "$here/banner.jpg"
+
+echo "pictures written to $here"

@@ -1,0 +1,288 @@
+// The window, its ID number page and its about page, driven with key events
+// on the real window (QT_QPA_PLATFORM=offscreen).
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+
+#include "window_support.h"
+
+using quenlay::test::BoxAnswerer;
+using quenlay::test::Control;
+using quenlay::test::FocusName;
+using quenlay::test::SeenBox;
+using quenlay::test::StatusText;
+using quenlay::test::TypeText;
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+
+  QStringList Results() const {
+    QStringList texts;
+    for (const char* name : {"Label6", "Label7", "Label8", "Label9", "Label10"}) {
+      texts << Control<QLabel>(*form, name)->text();
+    }
+    return texts;
+  }
+
+  void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+  }
+
+ private slots:
+  void init() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    Edit1 = Control<QLineEdit>(*form, "Edit1");
+    Edit2 = Control<QLineEdit>(*form, "Edit2");
+  }
+  void cleanup() { form.reset(); }
+
+  void startsOnTheFirstPageWithTheFocusInTheIdField() {
+    const auto* pages = Control<QTabWidget>(*form, "PageControl1");
+    QCOMPARE(pages->currentWidget(), Control<QWidget>(*form, "TabSheet1"));
+    QStringList order;
+    for (int i = 0; i < pages->count(); ++i) order << pages->widget(i)->objectName() + " " + pages->tabText(i);
+    QCOMPARE(order, (QStringList{u"TabSheet1 身份证号查询"_qs, u"TabSheet4 前6位省市查询"_qs,
+                                 u"TabSheet3 省市代码反查"_qs, u"TabSheet2 关于"_qs}));
+    QCOMPARE(FocusName(*form), u"Edit1"_qs);
+    QCOMPARE(StatusText(*form), u"等待查询"_qs);
+    QCOMPARE(Results(), QStringList(5));
+    QCOMPARE(form->windowTitle(), u"Quenlay"_qs);
+  }
+
+  void theWindowHasAFixedSizeAndNoMaximiseButton() {
+    QCOMPARE(form->minimumSize(), QSize(353, 333));
+    QCOMPARE(form->maximumSize(), QSize(353, 333));
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(Control<QStatusBar>(*form, "StatusBar1")->findChild<QLabel*>()->width(), 150);
+  }
+
+  // Type a number, press Enter, answer what is asked, and check the page.
+  void idQuery_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("box");  // the text of the box shown, or empty
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("status");
+
+    const QStringList dongcheng{u"北京市"_qs, u"市辖区"_qs, u"东城区"_qs, u"男"_qs, u"1900年01月01日"_qs};
+    const QStringList none(5);
+    const QString wait = u"等待查询"_qs;
+    const QString done = u"查询完毕"_qs;
+    const auto ok = QMessageBox::Ok;
+    QTest::newRow("18 digits") << "110101190001010014" << ok << QString() << dongcheng << done;
+    QTest::newRow("15 digits") << "110101000101001" << ok << QString() << dongcheng << done;
+    QTest::newRow("spaces around") << " 110101000101001 " << ok << QString() << dongcheng << done;
+    QTest::newRow("lower-case x")
+        << "11010119000101009x" << ok << QString()
+        << QStringList{u"北京市"_qs, u"市辖区"_qs, u"东城区"_qs, u"男"_qs, u"1900年01月01日"_qs} << done;
+    QTest::newRow("long name") << "53042819800606002X" << ok << QString()
+                               << QStringList{u"云南省"_qs, u"玉溪市"_qs, u"元江哈尼族彝族傣族自治县"_qs,
+                                              u"女"_qs, u"1980年06月06日"_qs}
+                               << done;
+    QTest::newRow("empty") << "" << ok << u"请输入15或18位的身份证号码"_qs << none << wait;
+    QTest::newRow("16 digits") << "1101011900010100" << ok << u"请输入15或18位的身份证号码"_qs << none << wait;
+    QTest::newRow("15 with a letter") << "1101010001010a1" << ok << u"前15位身份证号码必须为数字"_qs << none
+                                      << wait;
+    QTest::newRow("18 with a letter") << "1101a1190001010014" << ok << u"前17位身份证号码必须为数字"_qs << none
+                                      << wait;
+    QTest::newRow("nine Chinese characters")
+        << u"九个汉字正好十八字"_qs << ok << u"前17位身份证号码必须为数字"_qs << none << wait;
+    QTest::newRow("wrong check, no") << "110101190001010015" << QMessageBox::No
+                                     << u"该身份证号码错误，最后一位应为 4 ，是否继续查询？"_qs << none << wait;
+    QTest::newRow("wrong check, yes") << "110101190001010015" << QMessageBox::Yes
+                                      << u"该身份证号码错误，最后一位应为 4 ，是否继续查询？"_qs << dongcheng
+                                      << done;
+  }
+
+  void idQuery() {
+    QFETCH(QString, typed);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, box);
+    QFETCH(QStringList, results);
+    QFETCH(QString, status);
+
+    Type(Edit1, typed);
+    BoxAnswerer answerer({answer});
+    QTest::keyClick(Edit1, Qt::Key_Return);
+
+    if (box.isEmpty()) {
+      QCOMPARE(answerer.seen.size(), 0u);
+    } else {
+      QCOMPARE(answerer.seen.size(), 1u);
+      const SeenBox& seen = answerer.seen.front();
+      QCOMPARE(seen.caption, u"确认"_qs);
+      QCOMPARE(seen.icon, QMessageBox::Warning);
+      QCOMPARE(seen.text, box);
+      const bool question = answer != QMessageBox::Ok;
+      QCOMPARE(seen.buttons, question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::StandardButtons(QMessageBox::Ok));
+      if (results == QStringList(5)) QTRY_COMPARE(FocusName(*form), u"Edit1"_qs);  // back in the rejected field
+    }
+    QCOMPARE(Results(), results);
+    QCOMPARE(StatusText(*form), status);
+  }
+
+  void editingTheIdFieldClearsTheResults() {
+    Type(Edit1, "110101190001010014");
+    QTest::keyClick(Edit1, Qt::Key_Return);
+    QCOMPARE(StatusText(*form), u"查询完毕"_qs);
+    QTest::keyClick(Edit1, Qt::Key_Backspace);
+    QCOMPARE(Results(), QStringList(5));
+    QCOMPARE(StatusText(*form), u"等待查询"_qs);
+  }
+
+  void aRejectedQueryLeavesEarlierResultsAlone() {
+    Type(Edit1, "110101190001010015");
+    {
+      BoxAnswerer yes({QMessageBox::Yes});
+      QTest::keyClick(Edit1, Qt::Key_Return);
+    }
+    const QStringList shown = Results();
+    QCOMPARE(shown.front(), u"北京市"_qs);
+    BoxAnswerer no({QMessageBox::No});
+    QTest::keyClick(Edit1, Qt::Key_Return);
+    QCOMPARE(no.seen.size(), 1u);
+    QCOMPARE(Results(), shown);
+    QCOMPARE(StatusText(*form), u"查询完毕"_qs);
+  }
+
+  void enterInTheConversionFieldRunsTheQuery() {
+    Type(Edit2, "110101000101001");
+    BoxAnswerer answerer;
+    QTest::keyClick(Edit2, Qt::Key_Return);
+    QCOMPARE(answerer.seen.size(), 1u);
+    QCOMPARE(answerer.seen.front().text, u"请输入15或18位的身份证号码"_qs);  // Edit1 is empty
+    QCOMPARE(Edit2->text(), u"110101000101001"_qs);
+    QTRY_COMPARE(FocusName(*form), u"Edit1"_qs);
+  }
+
+  void enterOrSpaceOnAFocusedButtonPressesThatButton() {
+    Type(Edit2, "110101000101001");
+    auto* button2 = Control<QPushButton>(*form, "Button2");
+    button2->setFocus();
+    QTest::keyClick(button2, Qt::Key_Return);
+    QCOMPARE(Edit2->text(), u"110101190001010014"_qs);
+
+    Type(Edit2, "440301000101002");
+    button2->setFocus();
+    QTest::keyClick(button2, Qt::Key_Space);
+    QCOMPARE(Edit2->text(), u"44030119000101002X"_qs);
+    QCOMPARE(StatusText(*form), u"等待查询"_qs);  // the conversion leaves the status bar alone
+  }
+
+  void theConversionBox() {
+    auto* button2 = Control<QPushButton>(*form, "Button2");
+    Type(Edit2, "110101000101001");
+    QTest::mouseClick(button2, Qt::LeftButton);
+    QCOMPARE(Edit2->text(), u"110101190001010014"_qs);
+    {
+      // Now 18 characters: a second press warns.
+      BoxAnswerer answerer;
+      QTest::mouseClick(button2, Qt::LeftButton);
+      QCOMPARE(answerer.seen.size(), 1u);
+      QCOMPARE(answerer.seen.front().caption, u"确认"_qs);
+      QCOMPARE(answerer.seen.front().icon, QMessageBox::Warning);
+      QCOMPARE(answerer.seen.front().text, u"请输入15位的身份证号码"_qs);
+      QTRY_COMPARE(FocusName(*form), u"Edit2"_qs);
+    }
+    // A letter or a Chinese character: the standard error report, text kept.
+    for (const QString& text : {u"11010a000101001"_qs, u"1101数100010100"_qs}) {
+      Type(Edit2, text);
+      BoxAnswerer answerer;
+      QTest::mouseClick(button2, Qt::LeftButton);
+      QCOMPARE(answerer.seen.size(), 1u);
+      QCOMPARE(answerer.seen.front().caption, u"Quenlay"_qs);
+      QCOMPARE(answerer.seen.front().icon, QMessageBox::Critical);
+      QCOMPARE(answerer.seen.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+      const QString bad = text.contains(u'a') ? u"a"_qs : u"数"_qs;
+      QCOMPARE(answerer.seen.front().text, "'" + bad + "' is not a valid integer value.");
+      QCOMPARE(Edit2->text(), text);
+    }
+    QCOMPARE(Results(), QStringList(5));
+  }
+
+  // The ID and conversion fields hold at most 18 GBK bytes.
+  void byteLimits_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("20 digits") << "12345678901234567890" << "123456789012345678";
+    QTest::newRow("ten Chinese characters") << u"一二三四五六七八九十"_qs << u"一二三四五六七八九"_qs;
+    QTest::newRow("17 digits then Chinese") << u"12345678901234567汉"_qs << "12345678901234567";
+    QTest::newRow("an emoji counts as one ?") << u"12345678901234567😀8"_qs << u"12345678901234567😀"_qs;
+  }
+
+  void byteLimits() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    for (QLineEdit* edit : {Edit1, Edit2}) {
+      Type(edit, typed);
+      QCOMPARE(edit->text(), kept);
+      // Pasting the same text at once keeps the same part of it.
+      edit->clear();
+      edit->insert(typed);
+      QCOMPARE(edit->text(), kept);
+    }
+  }
+
+  void pastingIntoTheMiddleCutsThePastedText() {
+    Type(Edit1, "1234567890123456");
+    Edit1->setCursorPosition(2);
+    Edit1->insert(u"汉字"_qs);  // only one more two-byte character fits
+    QCOMPARE(Edit1->text(), u"12汉34567890123456"_qs);
+    QCOMPARE(Edit1->cursorPosition(), 3);
+  }
+
+  void theAboutPageShowsItsTexts() {
+    QCOMPARE(Control<QLabel>(*form, "ProductName")->text(), u"Quenlay Ver 1"_qs);
+    QVERIFY(Control<QLabel>(*form, "Copyright")->text().startsWith(u"作者："_qs));
+    QCOMPARE(Control<QLabel>(*form, "Label11")->text(), u"(含1999年和2006年最新数据库)"_qs);
+    QCOMPARE(Control<QLabel>(*form, "Comments")->text(),
+             u"    感谢您使用Quenlay。这是免费软件，您可以随意使用并可自由分发，但分发时请保持程序的完整性。"_qs);
+    auto* edit3 = Control<QLineEdit>(*form, "Edit3");
+    auto* edit4 = Control<QLineEdit>(*form, "Edit4");
+    QVERIFY(edit3->text().startsWith(u"QQ："_qs) && edit3->text().contains(u"   E-mail："_qs));
+    QVERIFY(edit4->text().startsWith(u"网址："_qs) && edit4->text().endsWith(u" （提供数据库下载）"_qs));
+    for (QLineEdit* edit : {edit3, edit4}) {
+      QVERIFY(edit->isReadOnly());
+      QVERIFY(!edit->hasFrame());
+    }
+    for (const char* image : {"Image1", "Image2", "Image3"}) {
+      QVERIFY2(!Control<QLabel>(*form, image)->pixmap().isNull(), image);
+    }
+    QCOMPARE(Control<QLabel>(*form, "Image1")->pixmap().size(), QSize(300, 66));
+
+    // The contact lines do not select their text when tabbed into.
+    Control<QTabWidget>(*form, "PageControl1")->setCurrentWidget(Control<QWidget>(*form, "TabSheet2"));
+    edit3->setFocus(Qt::TabFocusReason);
+    QVERIFY(edit3->hasFocus());
+    QVERIFY(!edit3->hasSelectedText());
+  }
+
+  void enterOnTheAboutPageDoesNothing() {
+    Type(Edit1, "110101190001010014");
+    Control<QTabWidget>(*form, "PageControl1")->setCurrentWidget(Control<QWidget>(*form, "TabSheet2"));
+    auto* edit3 = Control<QLineEdit>(*form, "Edit3");
+    edit3->setFocus();
+    BoxAnswerer answerer;
+    QTest::keyClick(edit3, Qt::Key_Return);
+    QCOMPARE(answerer.seen.size(), 0u);
+    QCOMPARE(StatusText(*form), u"等待查询"_qs);
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
