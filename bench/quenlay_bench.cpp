@@ -4,6 +4,7 @@
 
 #include "idnumber/id_query.h"
 #include "region/code_lookup.h"
+#include "region/name_lookup.h"
 #include "region/region_table.h"
 
 namespace quenlay {
@@ -43,6 +44,42 @@ void BM_ResolvePrefixRegion(benchmark::State& state, const char* entry) {
 BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, county, "653131");
 BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, province, "65");
 BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, unknown, "990101");
+
+// The name lookups of the reverse lookup page scan the whole 2006 table.
+// GBK for 河北省, 市辖区 and 长安区.
+constexpr const char* kHebei = "\xBA\xD3\xB1\xB1\xCA\xA1";
+constexpr const char* kShiXiaQu = "\xCA\xD0\xCF\xBD\xC7\xF8";
+constexpr const char* kChangAn = "\xB3\xA4\xB0\xB2\xC7\xF8";
+
+void BM_ProvinceNames(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ProvinceNames(Tables().Table2006));
+}
+BENCHMARK(BM_ProvinceNames);
+
+void BM_FindProvincePrefix(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(FindProvincePrefix(Tables().Table2006, kHebei));
+}
+BENCHMARK(BM_FindProvincePrefix);
+
+void BM_CityNames(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(CityNames(Tables().Table2006, "13"));
+}
+BENCHMARK(BM_CityNames);
+
+void BM_FindCityPrefix(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(FindCityPrefix(Tables().Table2006, kShiXiaQu, "13"));
+}
+BENCHMARK(BM_FindCityPrefix);
+
+void BM_CountyNames(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(CountyNames(Tables().Table2006, "1301"));
+}
+BENCHMARK(BM_CountyNames);
+
+void BM_FindCountyCode(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(FindCountyCode(Tables().Table2006, kChangAn, "1301"));
+}
+BENCHMARK(BM_FindCountyCode);
 
 }  // namespace
 }  // namespace quenlay

@@ -69,17 +69,18 @@ void RegionTable::Parse(std::string_view all) {
   lines_.reserve(lineCount);
   codeHeads_.reserve(lineCount);
   codeTails_.reserve(lineCount);
-  derived_.reserve(all.size() + all.size() / 2);
-  // Appends the trimmed form of `text` with its ideographic spaces replaced
-  // to derived_, and returns where it stands there.
-  const auto appendSpaced = [this](std::string_view text) {
-    const std::size_t begin = derived_.size();
-    AppendReplacingIdeographicSpaces(derived_, text);
-    const std::string_view appended = std::string_view(derived_).substr(begin);
+  names_.reserve(all.size() / 2);
+  spacedTexts_.reserve(all.size());
+  // Appends TrimText(ReplaceIdeographicSpaces(text)) to `out`, and returns
+  // where it stands there.
+  const auto appendSpaced = [](std::string& out, std::string_view text) {
+    const std::size_t begin = out.size();
+    AppendReplacingIdeographicSpaces(out, text);
+    const std::string_view appended = std::string_view(out).substr(begin);
     const std::string_view trimmed = TrimText(appended);
     const Span span{static_cast<std::uint32_t>(begin + (trimmed.data() - appended.data())),
                     static_cast<std::uint32_t>(trimmed.size())};
-    derived_.resize(span.begin + span.length);
+    out.resize(span.begin + span.length);
     return span;
   };
 
@@ -92,8 +93,9 @@ void RegionTable::Parse(std::string_view all) {
     ParsedLine parsed;
     parsed.line = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(line.size())};
     parsed.text = {static_cast<std::uint32_t>(rowText.data() - all.data()), static_cast<std::uint32_t>(rowText.size())};
-    parsed.name = appendSpaced(rowText.size() > kCodeLength ? rowText.substr(kCodeLength) : std::string_view{});
-    parsed.spacedText = appendSpaced(line);
+    parsed.name = appendSpaced(names_, rowText.size() > kCodeLength ? rowText.substr(kCodeLength) : std::string_view{});
+    parsed.spacedText = appendSpaced(spacedTexts_, line);
+    spacedTexts_ += '\n';
     lines_.push_back(parsed);
     const PackedCode code = PackCode(RowCode(line));
     codeHeads_.push_back(code.head);
@@ -111,11 +113,41 @@ std::string_view RegionTable::Text(std::size_t index) const {
 }
 
 std::string_view RegionTable::Name(std::size_t index) const {
-  return std::string_view(derived_).substr(lines_[index].name.begin, lines_[index].name.length);
+  return std::string_view(names_).substr(lines_[index].name.begin, lines_[index].name.length);
 }
 
 std::string_view RegionTable::SpacedText(std::size_t index) const {
-  return std::string_view(derived_).substr(lines_[index].spacedText.begin, lines_[index].spacedText.length);
+  return std::string_view(spacedTexts_).substr(lines_[index].spacedText.begin, lines_[index].spacedText.length);
+}
+
+std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle, SearchForm form) const {
+  std::vector<std::size_t> found;
+  if (needle.empty()) return found;
+  const bool spaced = form == SearchForm::SpacedText;
+  const std::string_view all = spaced ? std::string_view(spacedTexts_) : text_;
+  const auto span = [spaced](const ParsedLine& line) { return spaced ? line.spacedText : line.text; };
+  // One byte search over the whole text visits every line in order; each
+  // line where it hits is then tested on its own, on character boundaries.
+  std::size_t from = 0;
+  for (std::size_t hit; (hit = all.find(needle, from)) != std::string_view::npos;) {
+    const auto after = std::upper_bound(lines_.begin(), lines_.end(), hit,
+                                        [&span](std::size_t offset, const ParsedLine& line) {
+                                          return offset < span(line).begin;
+                                        });
+    if (after == lines_.begin()) {
+      from = hit + 1;  // the hit lies before the first line's text
+      continue;
+    }
+    const std::size_t index = static_cast<std::size_t>(after - lines_.begin()) - 1;
+    const Span line = span(lines_[index]);
+    if (hit + needle.size() > line.begin + line.length) {
+      from = hit + 1;  // the hit runs past the line's end, or lies between lines
+      continue;
+    }
+    if (ContainsText(all.substr(line.begin, line.length), needle)) found.push_back(index);
+    from = line.begin + line.length;
+  }
+  return found;
 }
 
 std::string_view RegionTable::Code(std::size_t index) const {

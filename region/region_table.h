@@ -36,6 +36,11 @@ class RegionTable {
   std::string_view SpacedText(std::size_t index) const;
   bool IsBlank(std::size_t index) const { return lines_[index].text.length == 0; }
 
+  // The lines, in table order, whose RowText (or SpacedText) contains
+  // `needle`, matching whole GBK characters. An empty needle is in no line.
+  enum class SearchForm { RowText, SpacedText };
+  std::vector<std::size_t> LinesContaining(std::string_view needle, SearchForm form) const;
+
   // Index of the first line at or after `from` whose RowCode equals `key`, or
   // LineCount() when there is none. A key that is not six bytes long matches
   // no line, and neither does a blank line.
@@ -51,12 +56,13 @@ class RegionTable {
   struct ParsedLine {
     Span line;        // the raw line, in text_
     Span text;        // RowText, in text_
-    Span name;        // RowName, in derived_
-    Span spacedText;  // in derived_
+    Span name;        // RowName, in names_
+    Span spacedText;  // in spacedTexts_
   };
   std::unique_ptr<const std::string> ownedText_;  // the text when the table owns it
   std::string_view text_;  // the whole table
-  std::string derived_;  // the names and spaced texts of all lines, one after another
+  std::string names_;        // RowName of every line, one after another
+  std::string spacedTexts_;  // SpacedText of every line, each followed by LF
   std::vector<ParsedLine> lines_;
   // Each line's six-byte RowCode split into two words (bytes 1-4, bytes 5-6),
   // kept in two arrays so that a scan compares blocks of lines at once; a line

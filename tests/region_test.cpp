@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "gbk.h"
 #include "region/code_lookup.h"
 #include "region/gbk_text.h"
+#include "region/name_lookup.h"
 #include "region/region_table.h"
 
 namespace quenlay {
@@ -290,6 +292,113 @@ TEST(SharedCursor, AMissingProvinceLeavesTheCursorPastTheEnd) {
   const RegionTables tables{RegionTable(Gbk("110100\u3000甲\n110101\u3000乙\n")),
                             RegionTable(Gbk("110000 北京市\n110101 丙\n"))};
   EXPECT_EQ(ResolveIdRegion(tables, "110101"), (RegionNames{Gbk("北京市"), "", Gbk("丙")}));
+}
+
+// ---------------------------------------------------------------- lookups by name
+
+std::vector<std::string> Gbks(std::initializer_list<const char*> texts) {
+  std::vector<std::string> out;
+  for (const char* text : texts) out.push_back(Gbk(text));
+  return out;
+}
+
+TEST_F(Tables, NameLookupsFindPrefixesAndLists) {
+  const RegionTable& t6 = tables().Table2006;
+  EXPECT_EQ(FindProvincePrefix(t6, Gbk("河北省")), "13");
+  EXPECT_EQ(FindProvincePrefix(t6, Gbk("澳门特别行政区")), "82");
+  EXPECT_EQ(FindProvincePrefix(t6, Gbk("北京")), "11");  // contained, not equal
+  EXPECT_EQ(FindProvincePrefix(t6, ""), "");
+  EXPECT_EQ(FindProvincePrefix(t6, Gbk("火星")), "");
+
+  EXPECT_EQ(CityNames(t6, "11"), Gbks({"市辖区", "县"}));
+  EXPECT_EQ(CityNames(t6, "50"), Gbks({"市辖区", "县"}));
+  EXPECT_TRUE(CityNames(t6, "71").empty());
+  EXPECT_EQ(FindCityPrefix(t6, Gbk("市辖区"), "11"), "1101");
+  EXPECT_EQ(FindCityPrefix(t6, Gbk("县"), "11"), "1102");  // the last containing line, 110229 延庆县
+  EXPECT_EQ(FindCityPrefix(t6, Gbk("省直辖县级行政单位"), "46"), "4690");
+  EXPECT_EQ(FindCityPrefix(t6, "", "11"), "");
+
+  const std::vector<std::string> tianjin = CountyNames(t6, "1201");
+  ASSERT_FALSE(tianjin.empty());
+  EXPECT_EQ(tianjin.front(), Gbk("和平区"));
+  EXPECT_EQ(tianjin.back(), Gbk("宝坻区"));
+  EXPECT_EQ(CountyNames(t6, "1202"), Gbks({"宁河县", "静海县", "蓟 县"}));
+  EXPECT_EQ(FindCountyCode(t6, Gbk("蓟 县"), "1202"), "120225");
+  EXPECT_EQ(FindCountyCode(t6, Gbk("江源区"), "2206"), "220604");  // the irregular rows
+  EXPECT_EQ(FindCountyCode(t6, Gbk("阿城区"), "2301"), "230112");
+  EXPECT_EQ(FindCountyCode(t6, "", "1202"), "");
+}
+
+// Every entry of the three lists leads back to the prefix or code of its own
+// row: walk all provinces, prefecture-level rows and county-level rows.
+TEST_F(Tables, EveryListEntryLeadsBackToItsOwnRow) {
+  const RegionTable& t6 = tables().Table2006;
+  // The code rows of each level, in table order, by their parent's prefix.
+  std::vector<std::string> provinces;
+  std::map<std::string, std::vector<std::string>> cities, counties;
+  for (std::size_t i = 0; i < t6.LineCount(); ++i) {
+    if (!IsCodeRow(t6.Text(i))) continue;
+    const std::string code(t6.Code(i));
+    if (code.substr(2) == "0000") {
+      provinces.push_back(code);
+    } else if (code.substr(4) == "00") {
+      cities[code.substr(0, 2)].push_back(code);
+    } else {
+      counties[code.substr(0, 4)].push_back(code);
+    }
+  }
+  std::size_t provinceCount = 0, cityCount = 0, countyCount = 0;
+  const std::vector<std::string> provinceNames = ProvinceNames(t6);
+  ASSERT_EQ(provinceNames.size(), provinces.size());
+  for (std::size_t p = 0; p < provinceNames.size(); ++p) {
+    const std::string provincePrefix = FindProvincePrefix(t6, provinceNames[p]);
+    ASSERT_EQ(provincePrefix, provinces[p].substr(0, 2)) << Utf8(provinceNames[p]);
+    ++provinceCount;
+    const std::vector<std::string> cityNames = CityNames(t6, provincePrefix);
+    const std::vector<std::string>& cityRows = cities[provincePrefix];
+    ASSERT_EQ(cityNames.size(), cityRows.size()) << provincePrefix;
+    for (std::size_t c = 0; c < cityNames.size(); ++c) {
+      const std::string cityPrefix = FindCityPrefix(t6, cityNames[c], provincePrefix);
+      // 县 under 11, 12, 31 and 50 ends on the last county row under that city,
+      // which lies under the same prefix.
+      ASSERT_EQ(cityPrefix, cityRows[c].substr(0, 4)) << Utf8(cityNames[c]);
+      ++cityCount;
+      const std::vector<std::string> countyNames = CountyNames(t6, cityPrefix);
+      const std::vector<std::string>& countyRows = counties[cityPrefix];
+      ASSERT_EQ(countyNames.size(), countyRows.size()) << cityPrefix;
+      for (std::size_t k = 0; k < countyNames.size(); ++k) {
+        ASSERT_EQ(FindCountyCode(t6, countyNames[k], cityPrefix), countyRows[k]) << Utf8(countyNames[k]);
+        ++countyCount;
+      }
+    }
+  }
+  EXPECT_EQ(provinceCount, 34u);
+  EXPECT_EQ(cityCount, 344u);
+  EXPECT_EQ(countyCount, 3146u);
+}
+
+// The searches test every line and the last containing line wins, wherever
+// it stands; a match must start on a character boundary.
+TEST(NameLookups, TheLastContainingLineWins) {
+  const RegionTable table(Gbk("110000\u3000甲省\n"
+                              "110100\u3000乙市\n"
+                              "\n"
+                              "120000\u3000甲省乙\n"
+                              "120100\u3000乙市\n"
+                              "120101\u3000丙\u3000县\n"
+                              "110101\u3000丙\u3000县\n"));
+  EXPECT_EQ(FindProvincePrefix(table, Gbk("甲省")), "12");
+  EXPECT_EQ(FindCityPrefix(table, Gbk("乙市"), "11"), "1101");
+  EXPECT_EQ(FindCityPrefix(table, Gbk("乙市"), "12"), "1201");
+  EXPECT_EQ(FindCountyCode(table, Gbk("丙 县"), "1201"), "120101");
+  EXPECT_EQ(FindCountyCode(table, Gbk("丙 县"), "1101"), "110101");
+  // The province search reads the line with its ideographic spaces.
+  EXPECT_EQ(FindProvincePrefix(table, Gbk("丙 县")), "");
+  EXPECT_EQ(FindProvincePrefix(table, Gbk("丙\u3000县")), "11");
+  // 睢 is EE A1; A1 A1 after it is no ideographic space of the line.
+  const RegionTable sui(Gbk("411422\u3000睢\u3000县\n"));
+  EXPECT_EQ(FindProvincePrefix(sui, "\xA1\xA1\xA1"), "");
+  EXPECT_EQ(CountyNames(table, ""), std::vector<std::string>{""});  // the blank line: positions 1-4 are empty
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// Lookups from a chosen name back to its code, for the reverse lookup page:
+// the contents of the province, city and county lists, and the prefix or code
+// behind an entry. They read one table (the 2006 one in the program).
+//
+// Prefixes are GBK texts of 2 (province), 4 (city) or 6 (county) characters;
+// an empty prefix means nothing was found. Byte positions below are those of
+// RowText; a position beyond the end of a short line is empty.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "region/region_table.h"
+
+namespace quenlay {
+
+// RowName of each line with "0000" at positions 3-6, in table order.
+std::vector<std::string> ProvinceNames(const RegionTable& table);
+
+// Positions 1-2 of the last line whose RowText contains `name`.
+std::string FindProvincePrefix(const RegionTable& table, std::string_view name);
+
+// RowName of each line under the province (positions 1-2 equal the prefix)
+// that is prefecture-level: positions 3-6 not "0000", positions 5-6 "00".
+std::vector<std::string> CityNames(const RegionTable& table, std::string_view provincePrefix);
+
+// Positions 1-4 of the last line under the province whose spaced text
+// (ideographic spaces as ASCII spaces) contains `name`.
+std::string FindCityPrefix(const RegionTable& table, std::string_view name, std::string_view provincePrefix);
+
+// RowName of each line under the city (positions 1-4 equal the prefix) whose
+// positions 5-6 are not "00".
+std::vector<std::string> CountyNames(const RegionTable& table, std::string_view cityPrefix);
+
+// Positions 1-6 of the last line under the city whose spaced text contains `name`.
+std::string FindCountyCode(const RegionTable& table, std::string_view name, std::string_view cityPrefix);
+
+}  // namespace quenlay
