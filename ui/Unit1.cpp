@@ -1,5 +1,9 @@
 #include "ui/Unit1.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -21,7 +25,9 @@
 #include <QTabWidget>
 
 #include "idnumber/check_digit.h"
+#include "region/code_lookup.h"
 #include "region/gbk_text.h"
+#include "region/name_lookup.h"
 #include "ui/author.h"
 #include "ui/gbk_qt.h"
 
@@ -84,6 +90,26 @@ QLabel* CreateLabel(QWidget* parent, const char* name, QPoint position, const QS
   label->adjustSize();
   return label;
 }
+
+// A fixed-size result line: "宋体" 14 pixels, wrapping words.
+QLabel* CreateResultLine(QWidget* parent, const char* name, QRect geometry) {
+  auto* label = Create<QLabel>(parent, name, geometry);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(WindowFont(14));
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+// Fills a list afresh; like a drop-down list before the user picks, it then
+// shows no choice.
+void FillList(QComboBox* list, const std::vector<std::string>& names) {
+  list->clear();
+  for (const std::string& name : names) list->addItem(FromGbk(name));
+  list->setCurrentIndex(-1);
+}
+
+std::string ListText(const QComboBox* list) { return ToGbk(list->currentText()); }
 
 void SetAutoSizeText(QLabel* label, const QString& text) {
   label->setText(text);
@@ -150,10 +176,8 @@ TForm1::TForm1(QWidget* parent)
   PageControl1 = Create<QTabWidget>(this, "PageControl1", {8, 8, 337, 305});
   PageControl1->tabBar()->setStyle(new NarrowTabStyle(PageControl1->tabBar()));
   CreateIdPage();
-  TabSheet4 = Create<QWidget>(PageControl1, "TabSheet4");
-  PageControl1->addTab(TabSheet4, QStringLiteral(u"前6位省市查询"));
-  TabSheet3 = Create<QWidget>(PageControl1, "TabSheet3");
-  PageControl1->addTab(TabSheet3, QStringLiteral(u"省市代码反查"));
+  CreatePrefixPage();
+  CreateReversePage();
   CreateAboutPage();
   PageControl1->setCurrentWidget(TabSheet1);
   CreateStatusBar();
@@ -161,6 +185,15 @@ TForm1::TForm1(QWidget* parent)
   connect(Edit1, &QLineEdit::textChanged, this, [this] { Run([this] { Edit1Change(); }); });
   connect(Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
   connect(Button2, &QPushButton::clicked, this, [this] { Run([this] { Button2Click(); }); });
+  connect(Edit5, &QLineEdit::textChanged, this, [this] { Run([this] { Edit5Change(); }); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Run([this] { Button3Click(); }); });
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    if (PageControl1->currentWidget() == TabSheet3) Run([this] { TabSheet3Show(); });
+  });
+  // The lists answer the user's choice only, never their filling by the program.
+  connect(ComboBox1, &QComboBox::activated, this, [this] { Run([this] { ComboBox1Change(); }); });
+  connect(ComboBox2, &QComboBox::activated, this, [this] { Run([this] { ComboBox2Change(); }); });
+  connect(ComboBox3, &QComboBox::activated, this, [this] { Run([this] { ComboBox3Change(); }); });
 }
 
 TForm1::~TForm1() = default;
@@ -188,6 +221,42 @@ void TForm1::CreateIdPage() {
   GroupBox3 = CreateGroupBox(TabSheet1, "GroupBox3", QStringLiteral(u"15位身份证升18位"), {8, 216, 313, 57});
   Edit2 = CreateEdit(GroupBox3, "Edit2", {16, 24, 209, 20}, 18);
   Button2 = CreateButton(GroupBox3, "Button2", QStringLiteral(u"升级"), {240, 24, 59, 25});
+}
+
+void TForm1::CreatePrefixPage() {
+  TabSheet4 = Create<QWidget>(PageControl1, "TabSheet4");
+  PageControl1->addTab(TabSheet4, QStringLiteral(u"前6位省市查询"));
+
+  GroupBox6 = CreateGroupBox(TabSheet4, "GroupBox6", QStringLiteral(u"请输入身份证前6位(至少应输入2位)"), {8, 8, 305, 57});
+  Edit5 = CreateEdit(GroupBox6, "Edit5", {16, 24, 201, 20}, 6);
+  Button3 = CreateButton(GroupBox6, "Button3", QStringLiteral(u"查询"), {232, 24, 59, 25});
+
+  GroupBox7 = CreateGroupBox(TabSheet4, "GroupBox7", QStringLiteral(u"查询结果"), {8, 72, 305, 97});
+  Label17 = CreateResultLine(GroupBox7, "Label17", {16, 24, 273, 33});
+}
+
+void TForm1::CreateReversePage() {
+  TabSheet3 = Create<QWidget>(PageControl1, "TabSheet3");
+  PageControl1->addTab(TabSheet3, QStringLiteral(u"省市代码反查"));
+
+  GroupBox4 = CreateGroupBox(TabSheet3, "GroupBox4", QStringLiteral(u"身份证前6位省市代码反查"), {8, 8, 313, 265});
+  Label12 = CreateLabel(GroupBox4, "Label12", {16, 24}, QStringLiteral(u"选择省份："));
+  Label13 = CreateLabel(GroupBox4, "Label13", {16, 56}, QStringLiteral(u"选择城市："));
+  Label14 = CreateLabel(GroupBox4, "Label14", {16, 88}, QStringLiteral(u"选择区县："));
+  // Choose-only drop-down lists, entries in table order.
+  const auto list = [this](const char* name, int top) {
+    auto* combo = Create<QComboBox>(GroupBox4, name);
+    combo->setGeometry(88, top, 209, combo->sizeHint().height());
+    return combo;
+  };
+  ComboBox1 = list("ComboBox1", 24);
+  ComboBox2 = list("ComboBox2", 56);
+  ComboBox3 = list("ComboBox3", 88);
+
+  GroupBox5 = CreateGroupBox(GroupBox4, "GroupBox5", QStringLiteral(u"查询结果"), {16, 152, 281, 97});
+  Label15 = CreateResultLine(GroupBox5, "Label15", {16, 24, 249, 33});
+  Label16 = CreateLabel(GroupBox5, "Label16", {112, 64});
+  Label16->setFont(WindowFont(16, true));
 }
 
 void TForm1::CreateAboutPage() {
@@ -291,6 +360,78 @@ void TForm1::Button2Click() {
   Edit2->setText(FromGbk(quenlay::IDUpdate(text)));
 }
 
+void TForm1::Edit5Change() { Label17->clear(); }
+
+void TForm1::Button3Click() {
+  const std::string entry(quenlay::TrimText(ToGbk(Edit5->text())));
+  if (entry.size() < 2) {
+    ShowWarning(QStringLiteral(u"至少要输入前2位"));
+    Edit5->setFocus();
+    return;
+  }
+  Label17->clear();
+  if (!std::all_of(entry.begin(), entry.end(), quenlay::IsDigit)) {
+    ShowWarning(QStringLiteral(u"前6位身份证号码必须为数字"));
+    Edit5->setFocus();
+    return;
+  }
+  const quenlay::RegionNames names = quenlay::ResolvePrefixRegion(FTables, entry);
+  const std::string line = names.Province + " " + names.City + " " + names.County;
+  // No county where the entry names one (five or six digits not ending in
+  // "00"), or nothing at all: there is no data for it.
+  const bool countyExpected = entry.size() > 4 && entry.substr(4, 2) != "00";
+  if ((countyExpected && quenlay::TrimText(names.County).empty()) || quenlay::TrimText(line).empty()) {
+    ShowWarning(QStringLiteral(u"抱歉，没有该区县的数据"));
+    return;
+  }
+  Label17->setText(FromGbk(line));
+}
+
+void TForm1::TabSheet3Show() {
+  SetStatus(QStringLiteral(u"采用2006年数据库"));
+  Label15->clear();
+  SetAutoSizeText(Label16, {});
+  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) list->clear();
+  FillList(ComboBox1, quenlay::ProvinceNames(FTables.Table2006));
+}
+
+void TForm1::ComboBox1Change() {
+  Label15->clear();
+  SetAutoSizeText(Label16, {});
+  const std::string province = ListText(ComboBox1);
+  const std::string provincePrefix = quenlay::FindProvincePrefix(FTables.Table2006, province);
+  ComboBox3->clear();
+  FillList(ComboBox2, quenlay::CityNames(FTables.Table2006, provincePrefix));
+  FProvincePrefix = provincePrefix;
+  // The three regions without cities show their result at once.
+  static const std::pair<QString, QString> kWithoutCities[] = {{QStringLiteral(u"台湾省"), QStringLiteral("710000")},
+                                                               {QStringLiteral(u"香港特别行政区"), QStringLiteral("810000")},
+                                                               {QStringLiteral(u"澳门特别行政区"), QStringLiteral("820000")}};
+  for (const auto& [name, code] : kWithoutCities) {
+    if (ComboBox1->currentText() == name) {
+      Label15->setText(ComboBox1->currentText() + ComboBox2->currentText() + ComboBox3->currentText());
+      SetAutoSizeText(Label16, code);
+    }
+  }
+}
+
+void TForm1::ComboBox2Change() {
+  Label15->clear();
+  SetAutoSizeText(Label16, {});
+  FCityPrefix = quenlay::FindCityPrefix(FTables.Table2006, ListText(ComboBox2), FProvincePrefix);
+  FillList(ComboBox3, quenlay::CountyNames(FTables.Table2006, FCityPrefix));
+}
+
+void TForm1::ComboBox3Change() {
+  const std::string code = quenlay::FindCountyCode(FTables.Table2006, ListText(ComboBox3), FCityPrefix);
+  // 市辖区 ("city districts") and 县 ("counties") are no names of their own.
+  const QString city = ComboBox2->currentText();
+  const bool namelessCity = city == QStringLiteral(u"市辖区") || city == QStringLiteral(u"县");
+  Label15->setText(ComboBox1->currentText() + (namelessCity ? QString() : city) + ComboBox3->currentText());
+  SetAutoSizeText(Label16, FromGbk(code));
+  if (quenlay::TrimText(code).empty()) ShowWarning(QStringLiteral(u"抱歉，没有该区县的数据，请尝试查询上一级的区县"));
+}
+
 // ---------------------------------------------------------------- services
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -313,6 +454,8 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     button->click();
   } else if (PageControl1->currentWidget() == TabSheet1) {
     Button1->click();
+  } else if (PageControl1->currentWidget() == TabSheet4) {
+    Button3->click();
   }
 }
 

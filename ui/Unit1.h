@@ -54,7 +54,22 @@ class TForm1 : public QWidget, private quenlay::IdQueryWindow {
   QLineEdit* Edit2;
   QPushButton* Button2;
   QWidget* TabSheet4;  // prefix query page
+  QGroupBox* GroupBox6;
+  QLineEdit* Edit5;
+  QPushButton* Button3;
+  QGroupBox* GroupBox7;
+  QLabel* Label17;
   QWidget* TabSheet3;  // reverse lookup page
+  QGroupBox* GroupBox4;
+  QLabel* Label12;
+  QLabel* Label13;
+  QLabel* Label14;
+  QComboBox* ComboBox1;
+  QComboBox* ComboBox2;
+  QComboBox* ComboBox3;
+  QGroupBox* GroupBox5;
+  QLabel* Label15;
+  QLabel* Label16;
   QWidget* TabSheet2;  // about page
   QFrame* Panel1;
   QLabel* Image2;
@@ -78,6 +93,12 @@ class TForm1 : public QWidget, private quenlay::IdQueryWindow {
   void Button1Click();
   void Edit1Change();
   void Button2Click();
+  void Edit5Change();
+  void Button3Click();
+  void TabSheet3Show();
+  void ComboBox1Change();
+  void ComboBox2Change();
+  void ComboBox3Change();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -96,6 +117,8 @@ class TForm1 : public QWidget, private quenlay::IdQueryWindow {
   void SetStatus(const QString& text);
 
   void CreateIdPage();
+  void CreatePrefixPage();
+  void CreateReversePage();
   void CreateAboutPage();
   void CreateStatusBar();
 
