@@ -37,6 +37,14 @@ BENCHMARK_CAPTURE(BM_QueryIdNumber, eighteen_digits, "53042819800606002X");
 BENCHMARK_CAPTURE(BM_QueryIdNumber, fifteen_digits, "530428800606002");
 BENCHMARK_CAPTURE(BM_QueryIdNumber, code_in_neither_table, "990101198006060029");
 
+void BM_ResolveIdRegion(benchmark::State& state, const char* code) {
+  const RegionTables& tables = Tables();
+  for (auto _ : state) benchmark::DoNotOptimize(ResolveIdRegion(tables, code));
+}
+BENCHMARK_CAPTURE(BM_ResolveIdRegion, county, "653131");
+BENCHMARK_CAPTURE(BM_ResolveIdRegion, fallback_1999, "110221");
+BENCHMARK_CAPTURE(BM_ResolveIdRegion, unknown, "990101");
+
 void BM_ResolvePrefixRegion(benchmark::State& state, const char* entry) {
   const RegionTables& tables = Tables();
   for (auto _ : state) benchmark::DoNotOptimize(ResolvePrefixRegion(tables, entry));
@@ -50,6 +58,7 @@ BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, unknown, "990101");
 constexpr const char* kHebei = "\xBA\xD3\xB1\xB1\xCA\xA1";
 constexpr const char* kShiXiaQu = "\xCA\xD0\xCF\xBD\xC7\xF8";
 constexpr const char* kChangAn = "\xB3\xA4\xB0\xB2\xC7\xF8";
+constexpr const char* kXian = "\xCF\xD8";  // 县
 
 void BM_ProvinceNames(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ProvinceNames(Tables().Table2006));
@@ -66,10 +75,12 @@ void BM_CityNames(benchmark::State& state) {
 }
 BENCHMARK(BM_CityNames);
 
-void BM_FindCityPrefix(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(FindCityPrefix(Tables().Table2006, kShiXiaQu, "13"));
+void BM_FindCityPrefix(benchmark::State& state, const char* name, const char* provincePrefix) {
+  for (auto _ : state) benchmark::DoNotOptimize(FindCityPrefix(Tables().Table2006, name, provincePrefix));
 }
-BENCHMARK(BM_FindCityPrefix);
+BENCHMARK_CAPTURE(BM_FindCityPrefix, shi_xia_qu, kShiXiaQu, "13");
+// 县 stands in about half of all lines: the most hits any list entry gives.
+BENCHMARK_CAPTURE(BM_FindCityPrefix, xian_worst_case, kXian, "11");
 
 void BM_CountyNames(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CountyNames(Tables().Table2006, "1301"));

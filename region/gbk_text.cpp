@@ -38,20 +38,21 @@ std::string ReplaceIdeographicSpaces(std::string_view text) {
   return result;
 }
 
+bool IsWholeCharacterMatch(std::string_view text, std::size_t pos, std::size_t length) {
+  std::size_t boundary = 0;
+  while (boundary < pos) boundary += GbkCharLength(text, boundary);
+  if (boundary != pos) return false;
+  while (boundary < pos + length) boundary += GbkCharLength(text, boundary);
+  return boundary == pos + length;
+}
+
 std::size_t FindText(std::string_view text, std::string_view needle) {
   if (needle.empty()) return std::string_view::npos;
-  // Candidates come from the fast byte search; only a hit is checked against
-  // the character boundaries, walked from the start of the text. A match must
-  // start and end on a boundary (a needle ending in a lone lead byte must not
-  // match half of a character).
-  std::size_t boundary = 0;
-  for (std::size_t hit = text.find(needle); hit != std::string_view::npos;
-       hit = text.find(needle, hit + 1)) {
-    while (boundary < hit) boundary += GbkCharLength(text, boundary);
-    if (boundary != hit) continue;
-    std::size_t end = hit;
-    while (end < hit + needle.size()) end += GbkCharLength(text, end);
-    if (end == hit + needle.size()) return hit;
+  // Candidates come from the fast byte search; each is then checked against
+  // the character boundaries, so that a match never starts or ends inside a
+  // character (a needle ending in a lone lead byte must not match half of one).
+  for (std::size_t hit = text.find(needle); hit != std::string_view::npos; hit = text.find(needle, hit + 1)) {
+    if (IsWholeCharacterMatch(text, hit, needle.size())) return hit;
   }
   return std::string_view::npos;
 }

@@ -34,6 +34,10 @@ std::string ReplaceIdeographicSpaces(std::string_view text);
 // The same, appending the result to `out`.
 void AppendReplacingIdeographicSpaces(std::string& out, std::string_view text);
 
+// Whether the `length` bytes at `pos` of `text` start and end on character
+// boundaries, counted from the start of the text.
+bool IsWholeCharacterMatch(std::string_view text, std::size_t pos, std::size_t length);
+
 // Where `needle` first occurs in `text` starting on a character boundary, or
 // std::string_view::npos. An empty needle occurs nowhere.
 std::size_t FindText(std::string_view text, std::string_view needle);

@@ -1,5 +1,9 @@
 #include "region/name_lookup.h"
 
+#include <algorithm>
+
+#include "region/gbk_text.h"
+
 namespace quenlay {
 
 namespace {
@@ -7,6 +11,18 @@ namespace {
 // RowText[first..last], 1-based and inclusive; shorter or empty where the text ends.
 std::string_view Positions(std::string_view text, std::size_t first, std::size_t last) {
   return first <= text.size() ? text.substr(first - 1, last - first + 1) : std::string_view{};
+}
+
+// Positions(text, first, last) == expected, compared in place: the list
+// filters run this on every line of the table.
+bool PositionsEqual(std::string_view text, std::size_t first, std::size_t last, std::string_view expected) {
+  const std::size_t begin = first - 1;
+  const std::size_t end = std::min(last, text.size());
+  if ((end > begin ? end - begin : 0) != expected.size()) return false;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (text[begin + i] != expected[i]) return false;
+  }
+  return true;
 }
 
 template <typename Keep>
@@ -18,14 +34,17 @@ std::vector<std::string> NamesOfLines(const RegionTable& table, Keep keep) {
   return names;
 }
 
-// Positions 1..`length` of the last line that contains `name` (in `form`) and
-// whose positions 1..`under.size()` equal `under`; empty when there is none.
-std::string LastContaining(const RegionTable& table, std::string_view name, RegionTable::SearchForm form,
-                           std::string_view under, std::size_t length) {
+// Positions 1..`length` of the last line whose positions 1..`under.size()`
+// equal `under` and whose spaced text contains `name`; empty when there is
+// none. Every line is tested, the cheap position test first.
+std::string LastUnderContaining(const RegionTable& table, std::string_view name, std::string_view under,
+                                std::size_t length) {
   std::string result;
-  for (std::size_t index : table.LinesContaining(name, form)) {
-    const std::string_view text = table.Text(index);
-    if (Positions(text, 1, under.size()) == under) result = Positions(text, 1, length);
+  for (std::size_t i = 0; i < table.LineCount(); ++i) {
+    const std::string_view text = table.Text(i);
+    if (PositionsEqual(text, 1, under.size(), under) && ContainsText(table.SpacedText(i), name)) {
+      result = Positions(text, 1, length);
+    }
   }
   return result;
 }
@@ -33,31 +52,34 @@ std::string LastContaining(const RegionTable& table, std::string_view name, Regi
 }  // namespace
 
 std::vector<std::string> ProvinceNames(const RegionTable& table) {
-  return NamesOfLines(table, [](std::string_view text) { return Positions(text, 3, 6) == "0000"; });
+  return NamesOfLines(table, [](std::string_view text) { return PositionsEqual(text, 3, 6, "0000"); });
 }
 
 std::string FindProvincePrefix(const RegionTable& table, std::string_view name) {
-  return LastContaining(table, name, RegionTable::SearchForm::RowText, {}, 2);
+  // No line filter here, so one search over the whole text finds the lines.
+  const std::vector<std::size_t> lines = table.LinesContaining(name);
+  return lines.empty() ? std::string() : std::string(Positions(table.Text(lines.back()), 1, 2));
 }
 
 std::vector<std::string> CityNames(const RegionTable& table, std::string_view provincePrefix) {
   return NamesOfLines(table, [provincePrefix](std::string_view text) {
-    return Positions(text, 1, 2) == provincePrefix && Positions(text, 3, 6) != "0000" && Positions(text, 5, 6) == "00";
+    return PositionsEqual(text, 1, 2, provincePrefix) && !PositionsEqual(text, 3, 6, "0000") &&
+           PositionsEqual(text, 5, 6, "00");
   });
 }
 
 std::string FindCityPrefix(const RegionTable& table, std::string_view name, std::string_view provincePrefix) {
-  return LastContaining(table, name, RegionTable::SearchForm::SpacedText, provincePrefix, 4);
+  return LastUnderContaining(table, name, provincePrefix, 4);
 }
 
 std::vector<std::string> CountyNames(const RegionTable& table, std::string_view cityPrefix) {
   return NamesOfLines(table, [cityPrefix](std::string_view text) {
-    return Positions(text, 1, 4) == cityPrefix && Positions(text, 5, 6) != "00";
+    return PositionsEqual(text, 1, 4, cityPrefix) && !PositionsEqual(text, 5, 6, "00");
   });
 }
 
 std::string FindCountyCode(const RegionTable& table, std::string_view name, std::string_view cityPrefix) {
-  return LastContaining(table, name, RegionTable::SearchForm::SpacedText, cityPrefix, 6);
+  return LastUnderContaining(table, name, cityPrefix, 6);
 }
 
 }  // namespace quenlay

@@ -95,7 +95,6 @@ void RegionTable::Parse(std::string_view all) {
     parsed.text = {static_cast<std::uint32_t>(rowText.data() - all.data()), static_cast<std::uint32_t>(rowText.size())};
     parsed.name = appendSpaced(names_, rowText.size() > kCodeLength ? rowText.substr(kCodeLength) : std::string_view{});
     parsed.spacedText = appendSpaced(spacedTexts_, line);
-    spacedTexts_ += '\n';
     lines_.push_back(parsed);
     const PackedCode code = PackCode(RowCode(line));
     codeHeads_.push_back(code.head);
@@ -104,54 +103,27 @@ void RegionTable::Parse(std::string_view all) {
   }
 }
 
-std::string_view RegionTable::Line(std::size_t index) const {
-  return text_.substr(lines_[index].line.begin, lines_[index].line.length);
-}
-
-std::string_view RegionTable::Text(std::size_t index) const {
-  return text_.substr(lines_[index].text.begin, lines_[index].text.length);
-}
-
-std::string_view RegionTable::Name(std::size_t index) const {
-  return std::string_view(names_).substr(lines_[index].name.begin, lines_[index].name.length);
-}
-
-std::string_view RegionTable::SpacedText(std::size_t index) const {
-  return std::string_view(spacedTexts_).substr(lines_[index].spacedText.begin, lines_[index].spacedText.length);
-}
-
-std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle, SearchForm form) const {
+std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle) const {
   std::vector<std::size_t> found;
   if (needle.empty()) return found;
-  const bool spaced = form == SearchForm::SpacedText;
-  const std::string_view all = spaced ? std::string_view(spacedTexts_) : text_;
-  const auto span = [spaced](const ParsedLine& line) { return spaced ? line.spacedText : line.text; };
-  // One byte search over the whole text visits every line in order; each
-  // line where it hits is then tested on its own, on character boundaries.
+  const std::string_view all = text_;
+  // One byte search over the whole text visits every line in order; a hit
+  // counts for its line when it lies inside the line's text on character
+  // boundaries, and the search then goes on from the next line.
   std::size_t from = 0;
+  std::size_t index = 0;  // the last line whose text begins at or before the hit
   for (std::size_t hit; (hit = all.find(needle, from)) != std::string_view::npos;) {
-    const auto after = std::upper_bound(lines_.begin(), lines_.end(), hit,
-                                        [&span](std::size_t offset, const ParsedLine& line) {
-                                          return offset < span(line).begin;
-                                        });
-    if (after == lines_.begin()) {
-      from = hit + 1;  // the hit lies before the first line's text
-      continue;
+    while (index + 1 < lines_.size() && lines_[index + 1].text.begin <= hit) ++index;
+    const Span line = lines_[index].text;
+    const bool inLine = hit >= line.begin && hit + needle.size() <= line.begin + line.length;
+    if (inLine && IsWholeCharacterMatch(View(all, line), hit - line.begin, needle.size())) {
+      found.push_back(index);
+      from = line.begin + line.length;
+    } else {
+      from = hit + 1;
     }
-    const std::size_t index = static_cast<std::size_t>(after - lines_.begin()) - 1;
-    const Span line = span(lines_[index]);
-    if (hit + needle.size() > line.begin + line.length) {
-      from = hit + 1;  // the hit runs past the line's end, or lies between lines
-      continue;
-    }
-    if (ContainsText(all.substr(line.begin, line.length), needle)) found.push_back(index);
-    from = line.begin + line.length;
   }
   return found;
-}
-
-std::string_view RegionTable::Code(std::size_t index) const {
-  return Text(index).substr(0, kCodeLength);
 }
 
 std::size_t RegionTable::FindCode(std::string_view key, std::size_t from) const {

@@ -28,18 +28,19 @@ class RegionTable {
   static RegionTable FromStaticText(std::string_view text);
 
   std::size_t LineCount() const { return lines_.size(); }
-  std::string_view Line(std::size_t index) const;
-  std::string_view Text(std::size_t index) const;  // RowText
-  std::string_view Code(std::size_t index) const;  // RowCode
-  std::string_view Name(std::size_t index) const;        // RowName
+  std::string_view Line(std::size_t index) const { return View(text_, lines_[index].line); }
+  std::string_view Text(std::size_t index) const { return View(text_, lines_[index].text); }  // RowText
+  std::string_view Code(std::size_t index) const { return Text(index).substr(0, 6); }         // RowCode
+  std::string_view Name(std::size_t index) const { return View(names_, lines_[index].name); }  // RowName
   // TrimText(ReplaceIdeographicSpaces(line)): the form the name searches test.
-  std::string_view SpacedText(std::size_t index) const;
+  std::string_view SpacedText(std::size_t index) const { return View(spacedTexts_, lines_[index].spacedText); }
   bool IsBlank(std::size_t index) const { return lines_[index].text.length == 0; }
 
-  // The lines, in table order, whose RowText (or SpacedText) contains
-  // `needle`, matching whole GBK characters. An empty needle is in no line.
-  enum class SearchForm { RowText, SpacedText };
-  std::vector<std::size_t> LinesContaining(std::string_view needle, SearchForm form) const;
+  // The lines, in table order, whose RowText contains `needle`, matching
+  // whole GBK characters; the same lines as testing ContainsText on every
+  // line, found with one search over the whole text. An empty needle is in
+  // no line.
+  std::vector<std::size_t> LinesContaining(std::string_view needle) const;
 
   // Index of the first line at or after `from` whose RowCode equals `key`, or
   // LineCount() when there is none. A key that is not six bytes long matches
@@ -53,6 +54,8 @@ class RegionTable {
   struct Span {
     std::uint32_t begin, length;
   };
+  static std::string_view View(std::string_view all, Span span) { return {all.data() + span.begin, span.length}; }
+
   struct ParsedLine {
     Span line;        // the raw line, in text_
     Span text;        // RowText, in text_
@@ -62,7 +65,7 @@ class RegionTable {
   std::unique_ptr<const std::string> ownedText_;  // the text when the table owns it
   std::string_view text_;  // the whole table
   std::string names_;        // RowName of every line, one after another
-  std::string spacedTexts_;  // SpacedText of every line, each followed by LF
+  std::string spacedTexts_;  // SpacedText of every line, one after another
   std::vector<ParsedLine> lines_;
   // Each line's six-byte RowCode split into two words (bytes 1-4, bytes 5-6),
   // kept in two arrays so that a scan compares blocks of lines at once; a line
