@@ -35,7 +35,7 @@ std::size_t Scan(const RegionTable& table, std::string_view key, std::size_t fro
 void FillFromFallback(std::string& name, const RegionTable& table, std::string_view key, LevelTest test) {
   if (!name.empty()) return;
   const std::size_t index = Scan(table, key, 0, test);
-  if (index < table.LineCount()) name.assign(table.Name(index));
+  if (index < table.LineCount()) name = table.Name(index);
 }
 
 RegionNames Resolve(const RegionTables& tables, std::string_view x, LevelTest cityTest,
@@ -47,11 +47,11 @@ RegionNames Resolve(const RegionTables& tables, std::string_view x, LevelTest ci
   // One cursor shared by the three searches: each starts where the previous
   // one found its row, or past the end when that one found nothing.
   std::size_t cursor = Scan(primary, keys.province, 0, AnyLevel);
-  if (cursor < primary.LineCount()) names.Province.assign(primary.Name(cursor));
+  if (cursor < primary.LineCount()) names.Province = primary.Name(cursor);
   cursor = Scan(primary, keys.city, cursor, cityTest);
-  if (cursor < primary.LineCount()) names.City.assign(primary.Name(cursor));
+  if (cursor < primary.LineCount()) names.City = primary.Name(cursor);
   cursor = Scan(primary, keys.county, cursor, countyTest);
-  if (cursor < primary.LineCount()) names.County.assign(primary.Name(cursor));
+  if (cursor < primary.LineCount()) names.County = primary.Name(cursor);
 
   // Names the 2006 table did not yield come from the 1999 table, each from
   // its own scan starting at line 0.

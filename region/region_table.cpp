@@ -69,21 +69,6 @@ void RegionTable::Parse(std::string_view all) {
   lines_.reserve(lineCount);
   codeHeads_.reserve(lineCount);
   codeTails_.reserve(lineCount);
-  names_.reserve(all.size() / 2);
-  spacedTexts_.reserve(all.size());
-  // Appends TrimText(ReplaceIdeographicSpaces(text)) to `out`, and returns
-  // where it stands there.
-  const auto appendSpaced = [](std::string& out, std::string_view text) {
-    const std::size_t begin = out.size();
-    AppendReplacingIdeographicSpaces(out, text);
-    const std::string_view appended = std::string_view(out).substr(begin);
-    const std::string_view trimmed = TrimText(appended);
-    const Span span{static_cast<std::uint32_t>(begin + (trimmed.data() - appended.data())),
-                    static_cast<std::uint32_t>(trimmed.size())};
-    out.resize(span.begin + span.length);
-    return span;
-  };
-
   std::size_t begin = 0;
   while (begin < all.size()) {
     std::size_t end = all.find('\n', begin);
@@ -93,14 +78,16 @@ void RegionTable::Parse(std::string_view all) {
     ParsedLine parsed;
     parsed.line = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(line.size())};
     parsed.text = {static_cast<std::uint32_t>(rowText.data() - all.data()), static_cast<std::uint32_t>(rowText.size())};
-    parsed.name = appendSpaced(names_, rowText.size() > kCodeLength ? rowText.substr(kCodeLength) : std::string_view{});
-    parsed.spacedText = appendSpaced(spacedTexts_, line);
     lines_.push_back(parsed);
     const PackedCode code = PackCode(RowCode(line));
     codeHeads_.push_back(code.head);
     codeTails_.push_back(code.tail);
     begin = end + 1;
   }
+}
+
+std::string RegionTable::SpacedText(std::size_t index) const {
+  return std::string(TrimText(ReplaceIdeographicSpaces(Line(index))));
 }
 
 std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle) const {

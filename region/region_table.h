@@ -16,9 +16,9 @@ std::string_view RowCode(std::string_view line);  // the first six bytes of RowT
 std::string RowName(std::string_view line);       // RowText from byte 7, spaces normalised
 
 // An ordered, immutable list of GBK text lines addressed by a 0-based index.
-// Lookups scan it line by line in table order; the table keeps each line's
-// parsed fields beside it, computed once at load, so that a scan reads them
-// instead of parsing the line again. Nothing is indexed or sorted.
+// Lookups scan it line by line in table order; the table keeps where each
+// line and its RowText stand, and each line's code in a form a scan compares
+// quickly, all found once at load. Nothing is indexed or sorted.
 class RegionTable {
  public:
   // `text` is GBK, lines separated by LF; one final LF ends the last line.
@@ -31,9 +31,10 @@ class RegionTable {
   std::string_view Line(std::size_t index) const { return View(text_, lines_[index].line); }
   std::string_view Text(std::size_t index) const { return View(text_, lines_[index].text); }  // RowText
   std::string_view Code(std::size_t index) const { return Text(index).substr(0, 6); }         // RowCode
-  std::string_view Name(std::size_t index) const { return View(names_, lines_[index].name); }  // RowName
-  // TrimText(ReplaceIdeographicSpaces(line)): the form the name searches test.
-  std::string_view SpacedText(std::size_t index) const { return View(spacedTexts_, lines_[index].spacedText); }
+  std::string Name(std::size_t index) const { return RowName(Line(index)); }
+  // TrimText(ReplaceIdeographicSpaces(line)): the form the city and county
+  // searches test.
+  std::string SpacedText(std::size_t index) const;
   bool IsBlank(std::size_t index) const { return lines_[index].text.length == 0; }
 
   // The lines, in table order, whose RowText contains `needle`, matching
@@ -57,15 +58,11 @@ class RegionTable {
   static std::string_view View(std::string_view all, Span span) { return {all.data() + span.begin, span.length}; }
 
   struct ParsedLine {
-    Span line;        // the raw line, in text_
-    Span text;        // RowText, in text_
-    Span name;        // RowName, in names_
-    Span spacedText;  // in spacedTexts_
+    Span line;  // the raw line, in text_
+    Span text;  // RowText, in text_
   };
   std::unique_ptr<const std::string> ownedText_;  // the text when the table owns it
   std::string_view text_;  // the whole table
-  std::string names_;        // RowName of every line, one after another
-  std::string spacedTexts_;  // SpacedText of every line, one after another
   std::vector<ParsedLine> lines_;
   // Each line's six-byte RowCode split into two words (bytes 1-4, bytes 5-6),
   // kept in two arrays so that a scan compares blocks of lines at once; a line
