@@ -35,16 +35,19 @@ std::vector<std::string> NamesOfLines(const RegionTable& table, Keep keep) {
 }
 
 // Positions 1..`length` of the last line whose positions 1..`under.size()`
-// equal `under` and whose spaced text contains `name`; empty when there is
-// none. Every line is tested, the cheap position test first.
+// equal `under` and whose spaced text, TrimText(ReplaceIdeographicSpaces(line)),
+// contains `name`; empty when there is none. Every line is tested, the cheap
+// position test first.
 std::string LastUnderContaining(const RegionTable& table, std::string_view name, std::string_view under,
                                 std::size_t length) {
   std::string result;
+  std::string spaced;  // reused from line to line
   for (std::size_t i = 0; i < table.LineCount(); ++i) {
     const std::string_view text = table.Text(i);
-    if (PositionsEqual(text, 1, under.size(), under) && ContainsText(table.SpacedText(i), name)) {
-      result = Positions(text, 1, length);
-    }
+    if (!PositionsEqual(text, 1, under.size(), under)) continue;
+    spaced.clear();
+    AppendReplacingIdeographicSpaces(spaced, table.Line(i));
+    if (ContainsText(TrimText(spaced), name)) result = Positions(text, 1, length);
   }
   return result;
 }

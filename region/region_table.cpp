@@ -86,10 +86,6 @@ void RegionTable::Parse(std::string_view all) {
   }
 }
 
-std::string RegionTable::SpacedText(std::size_t index) const {
-  return std::string(TrimText(ReplaceIdeographicSpaces(Line(index))));
-}
-
 std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle) const {
   std::vector<std::size_t> found;
   if (needle.empty()) return found;

@@ -32,9 +32,6 @@ class RegionTable {
   std::string_view Text(std::size_t index) const { return View(text_, lines_[index].text); }  // RowText
   std::string_view Code(std::size_t index) const { return Text(index).substr(0, 6); }         // RowCode
   std::string Name(std::size_t index) const { return RowName(Line(index)); }
-  // TrimText(ReplaceIdeographicSpaces(line)): the form the city and county
-  // searches test.
-  std::string SpacedText(std::size_t index) const;
   bool IsBlank(std::size_t index) const { return lines_[index].text.length == 0; }
 
   // The lines, in table order, whose RowText contains `needle`, matching
