@@ -33,9 +33,7 @@ class HostileInputTest : public QObject {
 
  private slots:
   void init() {
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form = quenlay::test::OpenWindow();
   }
   void cleanup() { form.reset(); }
 

@@ -52,9 +52,7 @@ class LookupPagesTest : public QObject {
 
  private slots:
   void init() {
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form = quenlay::test::OpenWindow();
     pages = Control<QTabWidget>(*form, "PageControl1");
     for (int i = 0; i < 3; ++i) lists[i] = Control<QComboBox>(*form, QByteArray("ComboBox" + QByteArray::number(i + 1)));
   }

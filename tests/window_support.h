@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "ui/Unit1.h"
@@ -51,6 +52,14 @@ class BoxAnswerer : public QObject {
   std::deque<QMessageBox::StandardButton> answers_;
   QTimer timer_;
 };
+
+// A new window, shown and active, as at start-up.
+inline std::unique_ptr<TForm1> OpenWindow() {
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  if (!QTest::qWaitForWindowActive(form.get())) qFatal("the window did not become active");
+  return form;
+}
 
 // The first label inside the status bar: its panel 0.
 inline QString StatusText(const TForm1& form) {

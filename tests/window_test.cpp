@@ -42,9 +42,7 @@ class WindowTest : public QObject {
 
  private slots:
   void init() {
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form = quenlay::test::OpenWindow();
     Edit1 = Control<QLineEdit>(*form, "Edit1");
     Edit2 = Control<QLineEdit>(*form, "Edit2");
   }
