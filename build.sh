@@ -3,6 +3,8 @@
 #
 #   ./build.sh run    build and start the program
 #   ./build.sh test   build and run every test
+#   ./build.sh deps [package...]
+#                     only install what is missing, and the named packages
 #
 # Packages come from Debian with apt-get (through sudo when not root); only
 # the missing ones are installed. The build goes to ./build.
@@ -12,12 +14,14 @@ cd "$(dirname "$0")"
 mode=${1:-}
 case "$mode" in
   run | test) ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  deps) shift ;;
+  *) echo "usage: $0 run|test|deps [package...]" >&2; exit 2 ;;
 esac
 
 packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev)
 # Chinese glyphs for the window; the offscreen tests draw no text that is checked.
 [ "$mode" = run ] && packages+=(fonts-wqy-zenhei)
+[ "$mode" = deps ] && packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -30,6 +34,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "$mode" = deps ] && exit 0
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
