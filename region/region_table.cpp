@@ -24,7 +24,6 @@ namespace quenlay {
 namespace {
 
 constexpr std::size_t kCodeLength = 6;
-// Packed six-byte codes use the low 48 bits, so these two never equal one.
 // A six-byte code as two words: bytes 1-4 and bytes 5-6. Tails of real codes
 // fit in 16 bits, so kNoCodeTail marks a line without a six-byte code.
 struct PackedCode {
