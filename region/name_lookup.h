@@ -2,9 +2,10 @@
 // the contents of the province, city and county lists, and the prefix or code
 // behind an entry. They read one table (the 2006 one in the program).
 //
-// Prefixes are GBK texts of 2 (province), 4 (city) or 6 (county) characters;
-// an empty prefix means nothing was found. Byte positions below are those of
-// RowText; a position beyond the end of a short line is empty.
+// Prefixes are GBK texts of 2 (province), 4 (city) or 6 (county) bytes, cut
+// short only where the line they come from is shorter; an empty prefix means
+// nothing was found. Byte positions below are those of RowText; a position
+// beyond the end of a short line is empty.
 #pragma once
 
 #include <string>

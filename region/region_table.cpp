@@ -78,7 +78,7 @@ void RegionTable::Parse(std::string_view all) {
     parsed.line = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(line.size())};
     parsed.text = {static_cast<std::uint32_t>(rowText.data() - all.data()), static_cast<std::uint32_t>(rowText.size())};
     lines_.push_back(parsed);
-    const PackedCode code = PackCode(RowCode(line));
+    const PackedCode code = PackCode(rowText.substr(0, kCodeLength));  // RowCode, without trimming again
     codeHeads_.push_back(code.head);
     codeTails_.push_back(code.tail);
     begin = end + 1;
@@ -88,17 +88,16 @@ void RegionTable::Parse(std::string_view all) {
 std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle) const {
   std::vector<std::size_t> found;
   if (needle.empty()) return found;
-  const std::string_view all = text_;
   // One byte search over the whole text visits every line in order; a hit
   // counts for its line when it lies inside the line's text on character
   // boundaries, and the search then goes on from the next line.
   std::size_t from = 0;
   std::size_t index = 0;  // the last line whose text begins at or before the hit
-  for (std::size_t hit; (hit = all.find(needle, from)) != std::string_view::npos;) {
+  for (std::size_t hit; (hit = text_.find(needle, from)) != std::string_view::npos;) {
     while (index + 1 < lines_.size() && lines_[index + 1].text.begin <= hit) ++index;
     const Span line = lines_[index].text;
     const bool inLine = hit >= line.begin && hit + needle.size() <= line.begin + line.length;
-    if (inLine && IsWholeCharacterMatch(View(all, line), hit - line.begin, needle.size())) {
+    if (inLine && IsWholeCharacterMatch(View(text_, line), hit - line.begin, needle.size())) {
       found.push_back(index);
       from = line.begin + line.length;
     } else {

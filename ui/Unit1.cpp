@@ -389,15 +389,13 @@ void TForm1::Button3Click() {
 
 void TForm1::TabSheet3Show() {
   SetStatus(QStringLiteral(u"采用2006年数据库"));
-  Label15->clear();
-  SetAutoSizeText(Label16, {});
+  ClearReverseResult();
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) list->clear();
   FillList(ComboBox1, quenlay::ProvinceNames(FTables.Table2006));
 }
 
 void TForm1::ComboBox1Change() {
-  Label15->clear();
-  SetAutoSizeText(Label16, {});
+  ClearReverseResult();
   const std::string province = ListText(ComboBox1);
   const std::string provincePrefix = quenlay::FindProvincePrefix(FTables.Table2006, province);
   ComboBox3->clear();
@@ -408,16 +406,15 @@ void TForm1::ComboBox1Change() {
                                                                {QStringLiteral(u"香港特别行政区"), QStringLiteral("810000")},
                                                                {QStringLiteral(u"澳门特别行政区"), QStringLiteral("820000")}};
   for (const auto& [name, code] : kWithoutCities) {
-    if (ComboBox1->currentText() == name) {
-      Label15->setText(ComboBox1->currentText() + ComboBox2->currentText() + ComboBox3->currentText());
-      SetAutoSizeText(Label16, code);
-    }
+    if (ComboBox1->currentText() != name) continue;
+    Label15->setText(ComboBox1->currentText() + ComboBox2->currentText() + ComboBox3->currentText());
+    SetAutoSizeText(Label16, code);
+    break;
   }
 }
 
 void TForm1::ComboBox2Change() {
-  Label15->clear();
-  SetAutoSizeText(Label16, {});
+  ClearReverseResult();
   FCityPrefix = quenlay::FindCityPrefix(FTables.Table2006, ListText(ComboBox2), FProvincePrefix);
   FillList(ComboBox3, quenlay::CountyNames(FTables.Table2006, FCityPrefix));
 }
@@ -487,6 +484,11 @@ void TForm1::ShowException(const std::exception& error) {
                   QMessageBox::Ok, this);
   NameButtons(box);
   box.exec();
+}
+
+void TForm1::ClearReverseResult() {
+  Label15->clear();
+  SetAutoSizeText(Label16, {});
 }
 
 void TForm1::SetStatus(const QString& text) { StatusPanel0->setText(text); }

@@ -115,6 +115,8 @@ class TForm1 : public QWidget, private quenlay::IdQueryWindow {
   template <typename Handler>
   void Run(Handler handler);
   void SetStatus(const QString& text);
+  // Empties the full name and the code of the reverse lookup page.
+  void ClearReverseResult();
 
   void CreateIdPage();
   void CreatePrefixPage();
