@@ -32,17 +32,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Set by env after sudo, so that sudo cannot drop it on the way to apt-get.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 [ "$mode" = deps ] && exit 0
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build
-
+cmake --preset default
 if [ "$mode" = test ]; then
-  ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+  cmake --build --preset default
+  ctest --preset default --parallel "$(nproc)"
 else
+  cmake --build --preset default --target quenlay
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Quenlay is built (build/ui/quenlay), but there is no display to show its window on" >&2
     echo "(neither DISPLAY nor WAYLAND_DISPLAY is set). Run it from a desktop session." >&2

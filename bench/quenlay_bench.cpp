@@ -18,10 +18,17 @@ const RegionTables& Tables() {
 // A window that never warns or asks in these cases.
 class SilentWindow : public IdQueryWindow {
  public:
-  void Warn(std::string_view) override {}
-  bool Ask(std::string_view) override { return true; }
+  void Warn(IdRejection) override {}
+  bool Ask(char) override { return true; }
   void FocusIdField() override {}
 };
+
+// The name of a code's row in the 2006 table, as the lists of the reverse
+// lookup page show it.
+std::string Name2006(std::string_view code) {
+  const RegionTable& table = Tables().Table2006;
+  return table.Name(table.FindCode(code));
+}
 
 void BM_LoadTables(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(LoadRegionTables());
@@ -54,11 +61,6 @@ BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, province, "65");
 BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, unknown, "990101");
 
 // The name lookups of the reverse lookup page scan the whole 2006 table.
-// GBK for 河北省, 市辖区 and 长安区.
-constexpr const char* kHebei = "\xBA\xD3\xB1\xB1\xCA\xA1";
-constexpr const char* kShiXiaQu = "\xCA\xD0\xCF\xBD\xC7\xF8";
-constexpr const char* kChangAn = "\xB3\xA4\xB0\xB2\xC7\xF8";
-constexpr const char* kXian = "\xCF\xD8";  // 县
 
 void BM_ProvinceNames(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ProvinceNames(Tables().Table2006));
@@ -66,7 +68,8 @@ void BM_ProvinceNames(benchmark::State& state) {
 BENCHMARK(BM_ProvinceNames);
 
 void BM_FindProvincePrefix(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(FindProvincePrefix(Tables().Table2006, kHebei));
+  const std::string hebei = Name2006("130000");  // 河北省
+  for (auto _ : state) benchmark::DoNotOptimize(FindProvincePrefix(Tables().Table2006, hebei));
 }
 BENCHMARK(BM_FindProvincePrefix);
 
@@ -75,12 +78,13 @@ void BM_CityNames(benchmark::State& state) {
 }
 BENCHMARK(BM_CityNames);
 
-void BM_FindCityPrefix(benchmark::State& state, const char* name, const char* provincePrefix) {
+void BM_FindCityPrefix(benchmark::State& state, const char* cityCode, const char* provincePrefix) {
+  const std::string name = Name2006(cityCode);
   for (auto _ : state) benchmark::DoNotOptimize(FindCityPrefix(Tables().Table2006, name, provincePrefix));
 }
-BENCHMARK_CAPTURE(BM_FindCityPrefix, shi_xia_qu, kShiXiaQu, "13");
+BENCHMARK_CAPTURE(BM_FindCityPrefix, shi_xia_qu, "130100", "13");  // 市辖区
 // 县 stands in about half of all lines: the most hits any list entry gives.
-BENCHMARK_CAPTURE(BM_FindCityPrefix, xian_worst_case, kXian, "11");
+BENCHMARK_CAPTURE(BM_FindCityPrefix, xian_worst_case, "110200", "11");
 
 void BM_CountyNames(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CountyNames(Tables().Table2006, "1301"));
@@ -88,7 +92,8 @@ void BM_CountyNames(benchmark::State& state) {
 BENCHMARK(BM_CountyNames);
 
 void BM_FindCountyCode(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(FindCountyCode(Tables().Table2006, kChangAn, "1301"));
+  const std::string changAn = Name2006("130102");  // 长安区
+  for (auto _ : state) benchmark::DoNotOptimize(FindCountyCode(Tables().Table2006, changAn, "1301"));
 }
 BENCHMARK(BM_FindCountyCode);
 

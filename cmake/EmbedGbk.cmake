@@ -33,9 +33,9 @@ string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){24})" "\\1\n    " body "${body
 
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from ${INPUT} by EmbedGbk.cmake; do not edit.\n"
-"#include <cstddef>\n\n"
+"#include \"region/embedded_tables.h\"\n\n"
 "namespace quenlay::embedded {\n"
-"extern const char ${SYMBOL}[] = {\n    ${body}\n};\n"
-"extern const std::size_t ${SYMBOL}Size = ${byte_count};\n"
+"const char ${SYMBOL}[] = {\n    ${body}\n};\n"
+"const std::size_t ${SYMBOL}Size = ${byte_count};\n"
 "}  // namespace quenlay::embedded\n")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

@@ -3,13 +3,12 @@
 // Input: byte 0, bit 0 = the answer to the check-character question (1 = Yes);
 // the remaining bytes = the text of the ID field.
 //
-// The window's calls must be exactly the model's: one warning (kWrongLength,
-// kFifteenNotDigits or kSeventeenNotDigits) followed by FocusIdField() for a
-// rejected text; at most one question, kWrongCheckBefore + the check
-// character + kWrongCheckAfter, and FocusIdField() after a No. A result has
-// the sex of digit 17 and the birth date from digits 7-14 of the 18-character
-// number (15-digit numbers get "19" before their year), and names that belong
-// to the code in the tables. No exception may escape.
+// The window's calls must be exactly the model's: one warning (wrong length,
+// 15 or 17 not all digits) followed by FocusIdField() for a rejected text; at
+// most one question, naming the right check character, and FocusIdField()
+// after a No. A result has the sex of digit 17 and the birth date digits 7-14
+// of the 18-character number (15-digit numbers get "19" before their year),
+// and names that belong to the code in the tables. No exception may escape.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +20,18 @@ namespace {
 
 using namespace quenlay;
 using namespace quenlay::fuzz;
-namespace t = quenlay::id_query_text;
-
 // One call of the window, written as text for comparing and printing.
-std::string Call(std::string_view what, std::string_view message = {}) {
-  return std::string(what) + (message.empty() ? "" : "(" + Hex(message) + ")");
+std::string Call(std::string_view what, std::string_view argument = {}) {
+  return std::string(what) + (argument.empty() ? "" : "(" + std::string(argument) + ")");
+}
+
+std::string Call(IdRejection rejection) {
+  switch (rejection) {
+    case IdRejection::WrongLength: return Call("Warn", "wrong length");
+    case IdRejection::FifteenNotDigits: return Call("Warn", "15 not digits");
+    case IdRejection::SeventeenNotDigits: return Call("Warn", "17 not digits");
+  }
+  return Call("Warn", "?");
 }
 
 std::string Calls(const std::vector<std::string>& calls) {
@@ -37,9 +43,9 @@ std::string Calls(const std::vector<std::string>& calls) {
 class FakeWindow : public IdQueryWindow {
  public:
   explicit FakeWindow(bool answer) : answer_(answer) {}
-  void Warn(std::string_view message) override { calls.push_back(Call("Warn", message)); }
-  bool Ask(std::string_view message) override {
-    calls.push_back(Call("Ask", message));
+  void Warn(IdRejection rejection) override { calls.push_back(Call(rejection)); }
+  bool Ask(char expected) override {
+    calls.push_back(Call("Ask", std::string(1, expected)));
     return answer_;
   }
   void FocusIdField() override { calls.push_back(Call("FocusIdField")); }
@@ -57,20 +63,19 @@ struct Expected {
 
 Expected Model(std::string_view text, bool answer) {
   const std::string_view trimmed = Trimmed(text);
-  const auto reject = [](std::string_view warning) {
-    return Expected{{Call("Warn", warning), Call("FocusIdField")}, std::nullopt};
+  const auto reject = [](IdRejection rejection) {
+    return Expected{{Call(rejection), Call("FocusIdField")}, std::nullopt};
   };
-  if (trimmed.size() != 15 && trimmed.size() != 18) return reject(t::kWrongLength);
+  if (trimmed.size() != 15 && trimmed.size() != 18) return reject(IdRejection::WrongLength);
   if (trimmed.size() == 15) {
-    if (!AllDigits(trimmed)) return reject(t::kFifteenNotDigits);
+    if (!AllDigits(trimmed)) return reject(IdRejection::FifteenNotDigits);
     const std::string seventeen = std::string(trimmed.substr(0, 6)) + "19" + std::string(trimmed.substr(6));
     return {{}, seventeen + CheckCharacter(seventeen)};
   }
-  if (!AllDigits(trimmed.substr(0, 17))) return reject(t::kSeventeenNotDigits);
+  if (!AllDigits(trimmed.substr(0, 17))) return reject(IdRejection::SeventeenNotDigits);
   const char check = CheckCharacter(trimmed.substr(0, 17));
   if (trimmed[17] == check || (check == 'X' && trimmed[17] == 'x')) return {{}, std::string(trimmed)};
-  Expected expected{{Call("Ask", std::string(t::kWrongCheckBefore) + check + std::string(t::kWrongCheckAfter))},
-                    std::string(trimmed)};
+  Expected expected{{Call("Ask", std::string(1, check))}, std::string(trimmed)};
   if (!answer) {
     expected.calls.push_back(Call("FocusIdField"));
     expected.number.reset();
@@ -106,10 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string& number = *expected.number;
   const bool female = (number[16] - '0') % 2 == 0;
-  FUZZ_CHECK(result->Sex == (female ? t::kFemale : t::kMale), detail + "sex " + Hex(result->Sex));
-  const std::string birthDate = number.substr(6, 4) + std::string(t::kYear) + number.substr(10, 2) +
-                                std::string(t::kMonth) + number.substr(12, 2) + std::string(t::kDay);
-  FUZZ_CHECK(result->BirthDate == birthDate, detail + "birth date " + Hex(result->BirthDate));
-  index.CheckNames({result->Province, result->City, result->County}, number, false);
+  FUZZ_CHECK(result->Sex == (female ? Sex::Female : Sex::Male), detail + "wrong sex");
+  FUZZ_CHECK(result->BirthDate == number.substr(6, 8), detail + "birth date " + Hex(result->BirthDate));
+  index.CheckNames(result->Region, number, false);
   return 0;
 }

@@ -15,8 +15,8 @@
 // The reference tests every line on its own: LinesContaining gives the lines
 // i, in order, for which ContainsText(Text(i), name) holds; FindProvincePrefix
 // gives RowText positions 1-2 of the last of them; FindCityPrefix and
-// FindCountyCode give positions 1-4 and 1-6 of the last line under the prefix
-// whose spaced text TrimText(ReplaceIdeographicSpaces(Line(i))) contains the
+// FindCountyCode give positions 1-4 and 1-6 of the last line whose positions
+// 1-2 (1-4) equal the prefix and whose spaced text TrimText(ReplaceIdeographicSpaces(Line(i))) contains the
 // name; the lists name the lines whose RowText positions match. On the 2006
 // table a found prefix has its full length unless it is a whole RowText
 // shorter than that.
@@ -71,9 +71,9 @@ class Checker {
   }
 
   void CheckFinds(bool fullLength) const {
-    CheckFind("FindProvincePrefix", FindProvincePrefix(table_, name_), textLines_, {}, 2, fullLength);
-    CheckFind("FindCityPrefix", FindCityPrefix(table_, name_, prefix_), spacedLines_, prefix_, 4, fullLength);
-    CheckFind("FindCountyCode", FindCountyCode(table_, name_, prefix_), spacedLines_, prefix_, 6, fullLength);
+    CheckFind("FindProvincePrefix", FindProvincePrefix(table_, name_), textLines_, 0, 2, fullLength);
+    CheckFind("FindCityPrefix", FindCityPrefix(table_, name_, prefix_), spacedLines_, 2, 4, fullLength);
+    CheckFind("FindCountyCode", FindCountyCode(table_, name_, prefix_), spacedLines_, 4, 6, fullLength);
   }
 
   void CheckLists() const {
@@ -93,12 +93,14 @@ class Checker {
  private:
   std::string Detail() const { return "name " + Hex(name_) + ", prefix " + Hex(prefix_) + "\n"; }
 
+  // The last of `lines` whose positions 1..underLength equal the prefix (any
+  // line when underLength is 0) gives its positions 1..length.
   void CheckFind(const char* function, const std::string& found, const std::vector<std::size_t>& lines,
-                 std::string_view under, std::size_t length, bool fullLength) const {
+                 std::size_t underLength, std::size_t length, bool fullLength) const {
     std::string expected;
     std::size_t expectedLine = 0;
     for (std::size_t i : lines) {
-      if (Positions(table_.Text(i), 1, under.size()) == under) {
+      if (underLength == 0 || Positions(table_.Text(i), 1, underLength) == prefix_) {
         expected = Positions(table_.Text(i), 1, length);
         expectedLine = i;
       }

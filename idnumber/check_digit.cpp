@@ -1,5 +1,6 @@
 #include "idnumber/check_digit.h"
 
+#include <algorithm>
 #include <array>
 
 #include "region/gbk_text.h"
@@ -27,6 +28,8 @@ ConversionError::ConversionError(std::string_view character)
     : std::runtime_error(ConversionMessage(character)), character_(character) {}
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
 
 std::string CalcCheckDigit(std::string_view number) {
   // w(i) = 2^(18-i) mod 11 for i = 1..17.

@@ -24,6 +24,9 @@ class ConversionError : public std::runtime_error {
 // True for the bytes "0" to "9" only.
 bool IsDigit(char ch);
 
+// True when every byte of `text` passes IsDigit (and for an empty text).
+bool AllDigits(std::string_view text);
+
 // The check character of the first 17 characters of TrimText(number): "0"
 // to "9" or an upper-case "X". An 18th character is ignored. Throws
 // ConversionError when one of the 17 is not a digit.

@@ -1,64 +1,75 @@
-// The ID number query: from the text of the ID field to the region names, sex
-// and birth date of the holder, or a warning.
+// The ID number query: from a typed text to the region names, sex and birth
+// date of the holder, or the reason the text was turned down.
+//
+// The core reports values; each front end (the window, the batch checker)
+// turns them into its own words.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "region/code_lookup.h"
 #include "region/region_table.h"
 
 namespace quenlay {
 
-// The five texts the ID page shows, in page order (GBK).
-struct IdQueryResult {
-  std::string Province;
-  std::string City;
-  std::string County;
-  std::string Sex;        // "男" or "女"
-  std::string BirthDate;  // year + "年" + month + "月" + day + "日", digits as typed
-
-  bool operator==(const IdQueryResult&) const = default;
+// Why a text is not taken as an ID number.
+enum class IdRejection {
+  WrongLength,         // trimmed, it is neither 15 nor 18 bytes long
+  FifteenNotDigits,    // 15 bytes, not all of them digits
+  SeventeenNotDigits,  // 18 bytes, not all of the first 17 digits
 };
 
-// What the query needs from the window: the texts are GBK.
+enum class Sex { Male, Female };
+
+// What the query needs from its front end. The window shows boxes and moves
+// the focus; a front end without a window records what it is told.
 class IdQueryWindow {
  public:
   virtual ~IdQueryWindow() = default;
-  // A modal warning box with an OK button; returns when it is closed.
-  virtual void Warn(std::string_view message) = 0;
-  // A modal Yes/No question; true only for Yes.
-  virtual bool Ask(std::string_view message) = 0;
+  // The text is turned down; a modal warning, returning when it is closed.
+  virtual void Warn(IdRejection rejection) = 0;
+  // The 18th character is not the check character `expected` ('0'-'9' or
+  // 'X'): go on all the same? True only for yes.
+  virtual bool Ask(char expected) = 0;
   // Puts the focus in the ID field.
   virtual void FocusIdField() = 0;
 };
 
-// The texts the query shows, in GBK.
-namespace id_query_text {
-// "请输入15或18位的身份证号码"
-inline constexpr std::string_view kWrongLength =
-    "\xC7\xEB\xCA\xE4\xC8\xEB" "15" "\xBB\xF2" "18" "\xCE\xBB\xB5\xC4\xC9\xED\xB7\xDD\xD6\xA4\xBA\xC5\xC2\xEB";
-// "前15位身份证号码必须为数字"
-inline constexpr std::string_view kFifteenNotDigits =
-    "\xC7\xB0" "15" "\xCE\xBB\xC9\xED\xB7\xDD\xD6\xA4\xBA\xC5\xC2\xEB\xB1\xD8\xD0\xEB\xCE\xAA\xCA\xFD\xD7\xD6";
-// "前17位身份证号码必须为数字"
-inline constexpr std::string_view kSeventeenNotDigits =
-    "\xC7\xB0" "17" "\xCE\xBB\xC9\xED\xB7\xDD\xD6\xA4\xBA\xC5\xC2\xEB\xB1\xD8\xD0\xEB\xCE\xAA\xCA\xFD\xD7\xD6";
-// "该身份证号码错误，最后一位应为 " + check character + " ，是否继续查询？"
-inline constexpr std::string_view kWrongCheckBefore =
-    "\xB8\xC3\xC9\xED\xB7\xDD\xD6\xA4\xBA\xC5\xC2\xEB\xB4\xED\xCE\xF3\xA3\xAC\xD7\xEE\xBA\xF3\xD2\xBB\xCE\xBB"
-    "\xD3\xA6\xCE\xAA ";
-inline constexpr std::string_view kWrongCheckAfter = " \xA3\xAC\xCA\xC7\xB7\xF1\xBC\xCC\xD0\xF8\xB2\xE9\xD1\xAF\xA3\xBF";
-inline constexpr std::string_view kMale = "\xC4\xD0";    // "男"
-inline constexpr std::string_view kFemale = "\xC5\xAE";  // "女"
-inline constexpr std::string_view kYear = "\xC4\xEA";    // "年"
-inline constexpr std::string_view kMonth = "\xD4\xC2";   // "月"
-inline constexpr std::string_view kDay = "\xC8\xD5";     // "日"
-}  // namespace id_query_text
+// An ID number as the query reads it, in its 18-character form.
+struct IdNumber {
+  // The trimmed text, or the conversion of 15 digits; bytes 1-17 are digits,
+  // byte 18 is whatever was typed there (or the computed check character).
+  std::string Number;
+  // The right check character of the first 17 digits: '0'-'9' or 'X'.
+  char Check = 0;
 
-// Runs the query on the text of the ID field. Returns nothing when the text is
-// rejected (after a warning and focusing the ID field) or when the user does
-// not go on past a wrong check character.
+  std::string_view AddressCode() const { return std::string_view(Number).substr(0, 6); }
+  // Digits 7-14, year, month and day as they stand; never checked against a calendar.
+  std::string_view BirthDate() const { return std::string_view(Number).substr(6, 8); }
+  int BirthYear() const;
+  // Digit 17: even for a woman, odd for a man.
+  Sex HolderSex() const;
+};
+
+// Steps 1-4 of the query: trims the text, tests its length and digits,
+// converts 15 digits, and compares the check character. A rejected text gets
+// Warn then FocusIdField; a wrong check character gets Ask, and FocusIdField
+// after any answer but yes. Returns the number only when the query goes on.
+std::optional<IdNumber> ReadIdNumber(std::string_view text, IdQueryWindow& window);
+
+// What the ID page shows.
+struct IdQueryResult {
+  RegionNames Region;
+  quenlay::Sex Sex = Sex::Male;
+  std::string BirthDate;  // eight digits, YYYYMMDD, as they stand in the number
+
+  bool operator==(const IdQueryResult&) const = default;
+};
+
+// The whole query: ReadIdNumber, then the names of the address code for the
+// holder's birth year.
 std::optional<IdQueryResult> QueryIdNumber(std::string_view text, const RegionTables& tables,
                                            IdQueryWindow& window);
 

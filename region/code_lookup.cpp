@@ -1,13 +1,17 @@
 #include "region/code_lookup.h"
 
+#include "region/code_levels.h"
+
 namespace quenlay {
 
 namespace {
 
-bool AnyLevel(std::string_view) { return true; }
-bool IsBelowProvince(std::string_view code) { return code.substr(2, 2) != "00"; }
-bool IsCountyLevel(std::string_view code) { return IsBelowProvince(code) && code.substr(4, 2) != "00"; }
+// The level tests of the prefix page: a city row must name something below
+// its province, a county row must also be county-level.
 using LevelTest = bool (*)(std::string_view);
+bool AnyLevel(std::string_view) { return true; }
+bool IsCityOfEntry(std::string_view code) { return IsBelowProvince(code); }
+bool IsCountyOfEntry(std::string_view code) { return IsBelowProvince(code) && IsCountyLevel(code); }
 
 struct Keys {
   std::string province;  // X[1..2] + "0000"
@@ -68,7 +72,7 @@ RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code) {
 }
 
 RegionNames ResolvePrefixRegion(const RegionTables& tables, std::string_view entry) {
-  return Resolve(tables, entry, IsBelowProvince, IsCountyLevel);
+  return Resolve(tables, entry, IsCityOfEntry, IsCountyOfEntry);
 }
 
 }  // namespace quenlay

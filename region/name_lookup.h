@@ -26,15 +26,17 @@ std::string FindProvincePrefix(const RegionTable& table, std::string_view name);
 // that is prefecture-level: positions 3-6 not "0000", positions 5-6 "00".
 std::vector<std::string> CityNames(const RegionTable& table, std::string_view provincePrefix);
 
-// Positions 1-4 of the last line under the province whose spaced text
-// (ideographic spaces as ASCII spaces) contains `name`.
+// Positions 1-4 of the last line whose positions 1-2 equal the province
+// prefix and whose spaced text (ideographic spaces as ASCII spaces) contains
+// `name`.
 std::string FindCityPrefix(const RegionTable& table, std::string_view name, std::string_view provincePrefix);
 
 // RowName of each line under the city (positions 1-4 equal the prefix) whose
 // positions 5-6 are not "00".
 std::vector<std::string> CountyNames(const RegionTable& table, std::string_view cityPrefix);
 
-// Positions 1-6 of the last line under the city whose spaced text contains `name`.
+// Positions 1-6 of the last line whose positions 1-4 equal the city prefix and
+// whose spaced text contains `name`.
 std::string FindCountyCode(const RegionTable& table, std::string_view name, std::string_view cityPrefix);
 
 }  // namespace quenlay

@@ -10,14 +10,8 @@
 #define QUENLAY_HAVE_SSE2 0
 #endif
 
+#include "region/embedded_tables.h"
 #include "region/gbk_text.h"
-
-namespace quenlay::embedded {
-extern const char kTable2006[];
-extern const std::size_t kTable2006Size;
-extern const char kTable1999[];
-extern const std::size_t kTable1999Size;
-}  // namespace quenlay::embedded
 
 namespace quenlay {
 

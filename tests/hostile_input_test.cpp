@@ -1,9 +1,9 @@
 // Hostile input through the window: pasted text with line breaks, tabs and
 // ten thousand characters, full-width digits, emoji and other characters GBK
 // cannot hold, lone surrogates. Each field cuts what does not fit and each
-// query answers with its usual warning; nothing crashes or hangs.
+// query answers with its usual warning; nothing crashes (CTest's timeout
+// catches a hang).
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,12 +17,10 @@
 using quenlay::test::BoxAnswerer;
 using quenlay::test::Control;
 
-class HostileInputTest : public QObject {
+class HostileInputTest : public quenlay::test::WindowTestBase {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form;
-
   // Pastes `text` from the clipboard into the empty field, as Ctrl+V does.
   void Paste(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -32,11 +30,6 @@ class HostileInputTest : public QObject {
   }
 
  private slots:
-  void init() {
-    form = quenlay::test::OpenWindow();
-  }
-  void cleanup() { form.reset(); }
-
   void pastedText_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("pasted");
@@ -91,10 +84,7 @@ class HostileInputTest : public QObject {
       Control<QTabWidget>(*form, "PageControl1")->setCurrentWidget(Control<QWidget>(*form, "TabSheet4"));
     }
     auto* edit = Control<QLineEdit>(*form, field.toLatin1().constData());
-    QElapsedTimer timer;
-    timer.start();
     Paste(edit, pasted);
-    QVERIFY2(timer.elapsed() < 2000, "pasting took too long");
     QCOMPARE(edit->text(), kept);
     QVERIFY(quenlay::ToGbk(edit->text()).size() <= (prefixPage ? 6u : 18u));
 

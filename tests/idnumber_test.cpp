@@ -21,6 +21,10 @@ TEST(IsDigit, IsTrueForTheTenAsciiDigitsOnly) {
     EXPECT_EQ(IsDigit(static_cast<char>(byte)), byte >= '0' && byte <= '9') << byte;
   }
   for (char byte : Gbk("０９数")) EXPECT_FALSE(IsDigit(byte));  // full-width digits and a Chinese character
+  EXPECT_TRUE(AllDigits("0123456789"));
+  EXPECT_TRUE(AllDigits(""));
+  EXPECT_FALSE(AllDigits("12a4"));
+  EXPECT_FALSE(AllDigits(Gbk("１２")));
 }
 
 TEST(CalcCheckDigit, MapsEachRemainderToItsCheckCharacter) {
@@ -82,13 +86,22 @@ TEST(IDUpdate, NamesTheFirstOffendingCharacter) {
 
 // ---------------------------------------------------------------- the query
 
-// Records what the query asks of the window, in order, as readable UTF-8.
+std::string Name(IdRejection rejection) {
+  switch (rejection) {
+    case IdRejection::WrongLength: return "wrong length";
+    case IdRejection::FifteenNotDigits: return "15 not digits";
+    case IdRejection::SeventeenNotDigits: return "17 not digits";
+  }
+  return "?";
+}
+
+// Records what the query tells the window, in order.
 class FakeWindow : public IdQueryWindow {
  public:
   explicit FakeWindow(bool answer = false) : answer_(answer) {}
-  void Warn(std::string_view message) override { events.push_back("warn " + Utf8(message)); }
-  bool Ask(std::string_view message) override {
-    events.push_back("ask " + Utf8(message));
+  void Warn(IdRejection rejection) override { events.push_back("warn " + Name(rejection)); }
+  bool Ask(char expected) override {
+    events.push_back(std::string("ask ") + expected);
     return answer_;
   }
   void FocusIdField() override { events.push_back("focus"); }
@@ -111,9 +124,13 @@ class QueryIdNumberTest : public testing::Test {
   static inline RegionTables* tables_ = nullptr;
 };
 
-IdQueryResult Result(const char* province, const char* city, const char* county, const char* sex,
-                     const char* birthDate) {
-  return {Gbk(province), Gbk(city), Gbk(county), Gbk(sex), Gbk(birthDate)};
+IdQueryResult Result(const char* province, const char* city, const char* county, Sex sex, const char* birthDate) {
+  return {RegionNames{Gbk(province), Gbk(city), Gbk(county)}, sex, birthDate};
+}
+
+std::string Show(const IdQueryResult& r) {
+  return Utf8(r.Region.Province) + "|" + Utf8(r.Region.City) + "|" + Utf8(r.Region.County) + "|" +
+         (r.Sex == Sex::Female ? "F" : "M") + "|" + r.BirthDate;
 }
 
 TEST_F(QueryIdNumberTest, RejectsTextThatIsNotANumber) {
@@ -122,17 +139,17 @@ TEST_F(QueryIdNumberTest, RejectsTextThatIsNotANumber) {
     const char* warning;
   };
   const Case cases[] = {
-      {"", "请输入15或18位的身份证号码"},
-      {"1101011900010100", "请输入15或18位的身份证号码"},  // 16 characters
-      {"11010119000101001４", "请输入15或18位的身份证号码"},  // 17 + a full-width digit = 19 bytes
-      {"1101010001010a1", "前15位身份证号码必须为数字"},
-      {"11010100010100１", "请输入15或18位的身份证号码"},  // 16 bytes
-      {"1101０000101001", "前15位身份证号码必须为数字"},  // 15 bytes with a full-width digit
-      {"1101a1190001010014", "前17位身份证号码必须为数字"},
-      {"11010119000101001 4", "请输入15或18位的身份证号码"},
-      {"1101011900010100 4", "前17位身份证号码必须为数字"},  // an inner space
-      {"九个汉字也是十八字节", "请输入15或18位的身份证号码"},  // ten characters, 20 bytes
-      {"九个汉字正好十八字", "前17位身份证号码必须为数字"},    // nine characters, 18 bytes
+      {"", "wrong length"},
+      {"1101011900010100", "wrong length"},      // 16 characters
+      {"11010119000101001４", "wrong length"},   // 17 + a full-width digit = 19 bytes
+      {"1101010001010a1", "15 not digits"},
+      {"11010100010100１", "wrong length"},      // 16 bytes
+      {"1101０000101001", "15 not digits"},      // 15 bytes with a full-width digit
+      {"1101a1190001010014", "17 not digits"},
+      {"11010119000101001 4", "wrong length"},
+      {"1101011900010100 4", "17 not digits"},  // an inner space
+      {"九个汉字也是十八字节", "wrong length"},  // ten characters, 20 bytes
+      {"九个汉字正好十八字", "17 not digits"},   // nine characters, 18 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -148,51 +165,77 @@ TEST_F(QueryIdNumberTest, AnswersANumberWithItsRegionSexAndBirthDate) {
     IdQueryResult result;
   };
   const Case cases[] = {
-      {"110101190001010014", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
-      {"110101000101001", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
-      {" 110101000101001", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
-      {"110101000101001\t", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
-      {"11010119000101009X", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
-      {"11010119000101009x", Result("北京市", "市辖区", "东城区", "男", "1900年01月01日")},
-      {"44030119000101002X", Result("广东省", "深圳市", "市辖区", "女", "1900年01月01日")},
-      {"110221198013450022", Result("北京市", "县", "昌平县", "女", "1980年13月45日")},  // no date check
-      {"990101199901010014", Result("", "", "", "男", "1999年01月01日")},
+      {"110101190001010014", Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")},
+      {"110101000101001", Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")},
+      {" 110101000101001", Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")},
+      {"110101000101001\t", Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")},
+      {"11010119000101009X", Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")},
+      {"11010119000101009x", Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")},
+      {"44030119000101002X", Result("广东省", "深圳市", "市辖区", Sex::Female, "19000101")},
+      {"110221198013450022", Result("北京市", "县", "昌平县", Sex::Female, "19801345")},  // no date check
+      {"990101199901010014", Result("", "", "", Sex::Male, "19990101")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     FakeWindow window;
     const auto got = Query(c.text, window);
     ASSERT_TRUE(got.has_value());
-    EXPECT_EQ(*got, c.result) << Utf8(got->Province + "|" + got->City + "|" + got->County + "|" + got->Sex +
-                                      "|" + got->BirthDate);
+    EXPECT_EQ(*got, c.result) << Show(*got);
     EXPECT_TRUE(window.events.empty());
   }
 }
 
 TEST_F(QueryIdNumberTest, AsksBeforeGoingOnPastAWrongCheckCharacter) {
-  const std::string question = "ask 该身份证号码错误，最后一位应为 4 ，是否继续查询？";
   {
     FakeWindow no(false);
     EXPECT_EQ(Query("110101190001010015", no), std::nullopt);
-    EXPECT_EQ(no.events, (std::vector<std::string>{question, "focus"}));
+    EXPECT_EQ(no.events, (std::vector<std::string>{"ask 4", "focus"}));
   }
   {
     FakeWindow yes(true);
-    EXPECT_EQ(Query("110101190001010015", yes), Result("北京市", "市辖区", "东城区", "男", "1900年01月01日"));
-    EXPECT_EQ(yes.events, (std::vector<std::string>{question}));
+    EXPECT_EQ(Query("110101190001010015", yes), Result("北京市", "市辖区", "东城区", Sex::Male, "19000101"));
+    EXPECT_EQ(yes.events, (std::vector<std::string>{"ask 4"}));
   }
   {
     // A letter at 18 passes the digit test and reaches the comparison.
     FakeWindow window;
     EXPECT_EQ(Query("11010119000101001a", window), std::nullopt);
-    EXPECT_EQ(window.events, (std::vector<std::string>{question, "focus"}));
+    EXPECT_EQ(window.events, (std::vector<std::string>{"ask 4", "focus"}));
   }
   {
-    // X names the check character in the question when it is the right one.
+    // X is the check character the question names when it is the right one.
     FakeWindow window;
     EXPECT_EQ(Query("110101190001010090", window), std::nullopt);
-    EXPECT_EQ(window.events,
-              (std::vector<std::string>{"ask 该身份证号码错误，最后一位应为 X ，是否继续查询？", "focus"}));
+    EXPECT_EQ(window.events, (std::vector<std::string>{"ask X", "focus"}));
+  }
+}
+
+// What a front end without boxes reads from the number: the 18 characters as
+// used, the right check character, and the fields the answers come from.
+TEST(ReadIdNumber, GivesTheNumberAndItsRightCheckCharacter) {
+  struct Case {
+    const char* text;
+    const char* number;
+    char check;
+    int year;
+    Sex sex;
+  };
+  const Case cases[] = {
+      {"110101000101001", "110101190001010014", '4', 1900, Sex::Male},
+      {"110101190001010015", "110101190001010015", '4', 1900, Sex::Male},  // after a yes
+      {" 44030120051231008x ", "44030120051231008x", 'X', 2005, Sex::Female},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FakeWindow yes(true);
+    const std::optional<IdNumber> id = ReadIdNumber(c.text, yes);
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(id->Number, c.number);
+    EXPECT_EQ(id->Check, c.check);
+    EXPECT_EQ(id->BirthYear(), c.year);
+    EXPECT_EQ(id->HolderSex(), c.sex);
+    EXPECT_EQ(id->AddressCode(), std::string_view(c.number).substr(0, 6));
+    EXPECT_EQ(id->BirthDate(), std::string_view(c.number).substr(6, 8));
   }
 }
 

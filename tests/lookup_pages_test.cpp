@@ -19,11 +19,10 @@ using quenlay::test::FocusName;
 using quenlay::test::StatusText;
 using quenlay::test::TypeText;
 
-class LookupPagesTest : public QObject {
+class LookupPagesTest : public quenlay::test::WindowTestBase {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form;
   QTabWidget* pages = nullptr;
   QComboBox* lists[3] = {};
 
@@ -50,14 +49,13 @@ class LookupPagesTest : public QObject {
   QString FullName() const { return Control<QLabel>(*form, "Label15")->text(); }
   QString Code() const { return Control<QLabel>(*form, "Label16")->text(); }
 
- private slots:
-  void init() {
-    form = quenlay::test::OpenWindow();
+ private:
+  void Opened() override {
     pages = Control<QTabWidget>(*form, "PageControl1");
     for (int i = 0; i < 3; ++i) lists[i] = Control<QComboBox>(*form, QByteArray("ComboBox" + QByteArray::number(i + 1)));
   }
-  void cleanup() { form.reset(); }
 
+ private slots:
   // ------------------------------------------------------------ prefix page
 
   void prefixQuery_data() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gbk.h"
+#include "region/code_levels.h"
 #include "region/code_lookup.h"
 #include "region/gbk_text.h"
 #include "region/name_lookup.h"
@@ -52,6 +53,37 @@ TEST(ContainsText, MatchesWholeCharactersOnly) {
   EXPECT_TRUE(ContainsText("abc", "abc"));
   EXPECT_FALSE(ContainsText("abc", ""));
   EXPECT_FALSE(ContainsText("", ""));
+}
+
+// ---------------------------------------------------------------- code levels
+
+TEST(CodeLevels, ReadTheLevelFromDigitsThreeToSix) {
+  struct Case {
+    const char* code;
+    bool province, prefecture, county, belowProvince;
+  };
+  const Case cases[] = {
+      {"110000", true, false, false, false},
+      {"110100", false, true, false, true},
+      {"110101", false, false, true, true},
+      {"460001", false, false, true, false},  // Hainan's counties of the 1999 list
+      {"469001", false, false, true, true},
+      {"460100", false, true, false, true},
+      // Short texts: positions beyond the end are empty, never "0000" or "00".
+      {"1100", false, false, true, false},
+      {"11010", false, false, true, true},
+      {"", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(IsProvinceLevel(c.code), c.province);
+    EXPECT_EQ(IsPrefectureLevel(c.code), c.prefecture);
+    EXPECT_EQ(IsCountyLevel(c.code), c.county);
+    EXPECT_EQ(IsBelowProvince(c.code), c.belowProvince);
+  }
+  EXPECT_EQ(Positions("110101", 3, 4), "01");
+  EXPECT_EQ(Positions("1101", 3, 6), "01");
+  EXPECT_EQ(Positions("11", 3, 6), "");
 }
 
 // ---------------------------------------------------------------- line readers
@@ -327,6 +359,32 @@ TEST_F(Tables, NameLookupsFindPrefixesAndLists) {
   EXPECT_EQ(FindCountyCode(t6, Gbk("江源区"), "2206"), "220604");  // the irregular rows
   EXPECT_EQ(FindCountyCode(t6, Gbk("阿城区"), "2301"), "230112");
   EXPECT_EQ(FindCountyCode(t6, "", "1202"), "");
+}
+
+// The city and county searches take a line when its positions 1-2 (1-4)
+// equal the prefix, not when its text merely begins with the prefix.
+TEST_F(Tables, NameSearchesCompareThePrefixWithWholePositions) {
+  using Find = std::string (*)(const RegionTable&, std::string_view, std::string_view);
+  struct Case {
+    const char* label;
+    Find find;
+    const char* name;
+    const char* prefix;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"city under 11", FindCityPrefix, "东城区", "11", "1101"},
+      {"city, empty prefix", FindCityPrefix, "东城区", "", ""},
+      {"city, one-digit prefix", FindCityPrefix, "东城区", "1", ""},
+      {"city, four-digit prefix", FindCityPrefix, "东城区", "1101", ""},
+      {"county under 1101", FindCountyCode, "东城区", "1101", "110101"},
+      {"county, empty prefix (note line)", FindCountyCode, "号文", "", ""},
+      {"county, two-digit prefix", FindCountyCode, "东城区", "11", ""},
+      {"county, six-digit prefix", FindCountyCode, "东城区", "110101", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.find(tables().Table2006, Gbk(c.name), c.prefix), c.expected) << c.label;
+  }
 }
 
 // Every entry of the three lists leads back to the prefix or code of its own

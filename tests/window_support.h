@@ -61,6 +61,23 @@ inline std::unique_ptr<TForm1> OpenWindow() {
   return form;
 }
 
+// The base of every window test program: each test function gets a new
+// window, opened as at start-up, in `form`; Opened() runs next.
+class WindowTestBase : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<TForm1> form;
+  virtual void Opened() {}
+
+ private slots:
+  void init() {
+    form = OpenWindow();
+    Opened();
+  }
+  void cleanup() { form.reset(); }
+};
+
 // The first label inside the status bar: its panel 0.
 inline QString StatusText(const TForm1& form) {
   const auto* bar = form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"));

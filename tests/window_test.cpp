@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "ui/gbk_qt.h"
 #include "window_support.h"
 
 using quenlay::test::BoxAnswerer;
@@ -17,11 +18,10 @@ using quenlay::test::TypeText;
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
-class WindowTest : public QObject {
+class WindowTest : public quenlay::test::WindowTestBase {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form;
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
 
@@ -40,14 +40,13 @@ class WindowTest : public QObject {
     TypeText(edit, text);
   }
 
- private slots:
-  void init() {
-    form = quenlay::test::OpenWindow();
+ private:
+  void Opened() override {
     Edit1 = Control<QLineEdit>(*form, "Edit1");
     Edit2 = Control<QLineEdit>(*form, "Edit2");
   }
-  void cleanup() { form.reset(); }
 
+ private slots:
   void startsOnTheFirstPageWithTheFocusInTheIdField() {
     const auto* pages = Control<QTabWidget>(*form, "PageControl1");
     QCOMPARE(pages->currentWidget(), Control<QWidget>(*form, "TabSheet1"));
@@ -67,6 +66,27 @@ class WindowTest : public QObject {
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(Control<QStatusBar>(*form, "StatusBar1")->findChild<QLabel*>()->width(), 150);
+  }
+
+  // The fonts the form states, in pixels, and the byte limits of the fields.
+  void theControlsHaveTheirFontsAndLimits() {
+    struct Expected {
+      const char* control;
+      int pixels;
+      bool bold;
+    };
+    for (const Expected& e : {Expected{"Edit1", 12, false}, Expected{"Label6", 12, false}, Expected{"Label17", 14, false},
+                              Expected{"Label15", 14, false}, Expected{"Label16", 16, true},
+                              Expected{"ProductName", 12, true}, Expected{"Comments", 12, false}}) {
+      const QFont font = Control<QWidget>(*form, e.control)->font();
+      QVERIFY2(font.pixelSize() == e.pixels && font.bold() == e.bold, e.control);
+      QCOMPARE(font.family(), u"SimSun"_qs);
+    }
+    QVERIFY(Control<QStatusBar>(*form, "StatusBar1")->font().family() != u"SimSun"_qs);
+    for (const auto& [field, bytes] : {std::pair{"Edit1", 18}, std::pair{"Edit2", 18}, std::pair{"Edit5", 6}}) {
+      const auto* limit = dynamic_cast<const quenlay::GbkByteLimit*>(Control<QLineEdit>(*form, field)->validator());
+      QVERIFY2(limit && limit->maxBytes() == bytes, field);
+    }
   }
 
   // Type a number, press Enter, answer what is asked, and check the page.

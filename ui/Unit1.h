@@ -1,10 +1,13 @@
 // The Quenlay window: four pages and a status bar.
 //
-// Controls keep the names the program has always used (Edit1, Button1,
-// Label6, TabSheet3, StatusBar1 ...), as members and as Qt object names, and
-// the behaviour lives in handlers named after control and event.
+// The controls, their places, captions and fonts come from the form
+// Unit1.ui. By the project's naming convention controls are named by kind and
+// number (Edit1, Button1, Label6, TabSheet3, StatusBar1 ...), as members and
+// as Qt object names, and handlers by control and event (Button1Click). This
+// class holds only the wiring and the handlers.
 #pragma once
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <exception>
@@ -13,76 +16,14 @@
 
 #include "idnumber/id_query.h"
 #include "region/region_table.h"
+#include "ui_Unit1.h"
 
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
-class QTabWidget;
-
-class TForm1 : public QWidget, private quenlay::IdQueryWindow {
+class TForm1 : public QWidget, public Ui::Form1, private quenlay::IdQueryWindow {
   Q_OBJECT
 
  public:
-  // The application title: the window caption and the caption of the error report.
-  static constexpr char kApplicationTitle[] = "Quenlay";
-
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
-
-  // The pages and their controls, in creation order.
-  QTabWidget* PageControl1;
-  QWidget* TabSheet1;  // ID number page
-  QGroupBox* GroupBox1;
-  QLineEdit* Edit1;
-  QPushButton* Button1;
-  QGroupBox* GroupBox2;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  QLabel* Label6;
-  QLabel* Label7;
-  QLabel* Label8;
-  QLabel* Label9;
-  QLabel* Label10;
-  QGroupBox* GroupBox3;
-  QLineEdit* Edit2;
-  QPushButton* Button2;
-  QWidget* TabSheet4;  // prefix query page
-  QGroupBox* GroupBox6;
-  QLineEdit* Edit5;
-  QPushButton* Button3;
-  QGroupBox* GroupBox7;
-  QLabel* Label17;
-  QWidget* TabSheet3;  // reverse lookup page
-  QGroupBox* GroupBox4;
-  QLabel* Label12;
-  QLabel* Label13;
-  QLabel* Label14;
-  QComboBox* ComboBox1;
-  QComboBox* ComboBox2;
-  QComboBox* ComboBox3;
-  QGroupBox* GroupBox5;
-  QLabel* Label15;
-  QLabel* Label16;
-  QWidget* TabSheet2;  // about page
-  QFrame* Panel1;
-  QLabel* Image2;
-  QLabel* Image1;
-  QLabel* ProductName;
-  QLabel* Copyright;
-  QLabel* Comments;
-  QLabel* Image3;
-  QLabel* Label11;
-  QLineEdit* Edit3;
-  QLineEdit* Edit4;
-  QStatusBar* StatusBar1;
-  QLabel* StatusPanel0;  // panel 0 of StatusBar1
 
   // Remembered by the reverse lookup page (GBK).
   std::string FProvincePrefix;
@@ -95,6 +36,7 @@ class TForm1 : public QWidget, private quenlay::IdQueryWindow {
   void Button2Click();
   void Edit5Change();
   void Button3Click();
+  void PageControl1Change();
   void TabSheet3Show();
   void ComboBox1Change();
   void ComboBox2Change();
@@ -105,24 +47,28 @@ class TForm1 : public QWidget, private quenlay::IdQueryWindow {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // The services of the ID number query, and the same boxes for the pages.
-  void Warn(std::string_view message) override;
-  bool Ask(std::string_view message) override;
+  // The services of the ID number query.
+  void Warn(quenlay::IdRejection rejection) override;
+  bool Ask(char expected) override;
   void FocusIdField() override;
-  void ShowWarning(const QString& message);
+
+  // Every box the window shows: modal, owned by the window, centred. Returns
+  // the button pressed.
+  QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                      QMessageBox::StandardButtons buttons);
+  // A warning with the caption 确认 and an OK button.
+  void ShowWarning(std::string_view message);
   // The application's standard error report for an error a handler let out.
   void ShowException(const std::exception& error);
-  template <typename Handler>
-  void Run(Handler handler);
-  void SetStatus(const QString& text);
+
+  // Connects a signal to a handler, run as the event loop would run it.
+  template <typename Sender, typename Signal>
+  void On(Sender* sender, Signal signal, void (TForm1::*handler)());
+  void Run(void (TForm1::*handler)());
+
+  void SetStatus(std::string_view text);
   // Empties the full name and the code of the reverse lookup page.
   void ClearReverseResult();
-
-  void CreateIdPage();
-  void CreatePrefixPage();
-  void CreateReversePage();
-  void CreateAboutPage();
-  void CreateStatusBar();
 
   // The two region tables, loaded when the window is created.
   const quenlay::RegionTables FTables;

@@ -3,5 +3,7 @@
 
 class QApplication;
 
-// Sets the application title "Quenlay" and the program icon.
-void SetUpApplication(QApplication& application);
+// Sets the application title "Quenlay" and the program icon, and checks that
+// this Qt build converts GBK. When it does not, says so (on standard error and
+// in a box) and returns false: the program must then stop.
+bool SetUpApplication(QApplication& application);

@@ -7,6 +7,18 @@ namespace quenlay {
 
 namespace {
 
+// One encoder and one decoder for each thread, made when first used. Each
+// call converts a whole text: nothing is carried over to the next call.
+QStringEncoder& Encoder() {
+  thread_local QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+  return encoder;
+}
+
+QStringDecoder& Decoder() {
+  thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+  return decoder;
+}
+
 // Bytes of the one character (a surrogate pair counts as one) in `character`.
 int GbkLength(QStringView character) {
   if (character.size() == 1 && character.front().unicode() < 0x80) return 1;
@@ -20,15 +32,19 @@ qsizetype CharacterBefore(QStringView text, qsizetype end) {
 
 }  // namespace
 
+bool GbkAvailable() { return Encoder().isValid() && Decoder().isValid(); }
+
 std::string ToGbk(QStringView text) {
-  QStringEncoder encoder("GBK");
-  const QByteArray bytes = encoder.encode(text);
+  // The converter drops a high surrogate that ends the text (it would wait for
+  // its other half); like any character GBK cannot hold, it becomes "?".
+  const bool endsInHalfPair = !text.isEmpty() && text.back().isHighSurrogate();
+  QByteArray bytes = Encoder().encode(endsInHalfPair ? text.chopped(1) : text);
+  if (endsInHalfPair) bytes += '?';
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 QString FromGbk(std::string_view gbk) {
-  QStringDecoder decoder("GBK");
-  return decoder.decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
+  return Decoder().decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
 }
 
 GbkByteLimit::GbkByteLimit(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}

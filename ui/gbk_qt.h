@@ -9,6 +9,10 @@
 
 namespace quenlay {
 
+// Whether this Qt build converts GBK. Without it every Chinese text would
+// come out wrong, so the program checks this at start-up and stops.
+bool GbkAvailable();
+
 // GBK bytes of `text`; a character GBK cannot hold (an emoji, a lone
 // surrogate) becomes "?", as on a Chinese Windows system.
 std::string ToGbk(QStringView text);

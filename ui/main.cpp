@@ -7,7 +7,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  SetUpApplication(application);
+  if (!SetUpApplication(application)) return 1;
   TForm1 form;
   form.show();
   return QApplication::exec();

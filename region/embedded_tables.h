@@ -1,0 +1,15 @@
+// The region tables compiled into the program: GBK bytes converted from the
+// UTF-8 files in this folder when building (see cmake/EmbedGbk.cmake). Each
+// table is its text as it stands in the file, without a terminating NUL.
+#pragma once
+
+#include <cstddef>
+
+namespace quenlay::embedded {
+
+extern const char kTable2006[];
+extern const std::size_t kTable2006Size;
+extern const char kTable1999[];
+extern const std::size_t kTable1999Size;
+
+}  // namespace quenlay::embedded
