@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "idnumber/id_query.h"
+#include "region/gbk_text.h"
 #include "region/code_lookup.h"
 #include "region/name_lookup.h"
 #include "region/region_table.h"
@@ -30,10 +31,16 @@ std::string Name2006(std::string_view code) {
   return table.Name(table.FindCode(code));
 }
 
+// All three sources: the two code lists and the history.
 void BM_LoadTables(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(LoadRegionTables());
 }
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadHistory(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(LoadRegionHistory());
+}
+BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMicrosecond);
 
 void BM_QueryIdNumber(benchmark::State& state, const char* number) {
   const RegionTables& tables = Tables();
@@ -42,14 +49,16 @@ void BM_QueryIdNumber(benchmark::State& state, const char* number) {
 }
 BENCHMARK_CAPTURE(BM_QueryIdNumber, eighteen_digits, "53042819800606002X");
 BENCHMARK_CAPTURE(BM_QueryIdNumber, fifteen_digits, "530428800606002");
-BENCHMARK_CAPTURE(BM_QueryIdNumber, code_in_neither_table, "990101198006060029");
+BENCHMARK_CAPTURE(BM_QueryIdNumber, code_only_in_history, "120116201001010011");
+BENCHMARK_CAPTURE(BM_QueryIdNumber, code_in_no_source, "990101198006060029");
 
 void BM_ResolveIdRegion(benchmark::State& state, const char* code) {
   const RegionTables& tables = Tables();
-  for (auto _ : state) benchmark::DoNotOptimize(ResolveIdRegion(tables, code));
+  for (auto _ : state) benchmark::DoNotOptimize(ResolveIdRegion(tables, code, 1980));
 }
 BENCHMARK_CAPTURE(BM_ResolveIdRegion, county, "653131");
 BENCHMARK_CAPTURE(BM_ResolveIdRegion, fallback_1999, "110221");
+BENCHMARK_CAPTURE(BM_ResolveIdRegion, history, "132201");
 BENCHMARK_CAPTURE(BM_ResolveIdRegion, unknown, "990101");
 
 void BM_ResolvePrefixRegion(benchmark::State& state, const char* entry) {
@@ -58,6 +67,7 @@ void BM_ResolvePrefixRegion(benchmark::State& state, const char* entry) {
 }
 BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, county, "653131");
 BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, province, "65");
+BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, history, "132201");
 BENCHMARK_CAPTURE(BM_ResolvePrefixRegion, unknown, "990101");
 
 // The name lookups of the reverse lookup page scan the whole 2006 table.
@@ -96,6 +106,29 @@ void BM_FindCountyCode(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FindCountyCode(Tables().Table2006, changAn, "1301"));
 }
 BENCHMARK(BM_FindCountyCode);
+
+// Hostile text: 1 MiB of one GBK lead byte, searched for that byte. Every
+// byte is a hit, none on a character boundary but the first of each pair,
+// and a one-byte needle never ends on a boundary there: a search that walked
+// the boundaries again from the start for each hit would take minutes.
+const std::string& LeadBytes() {
+  static const std::string text(std::size_t{1} << 20, static_cast<char>(0xA1));
+  return text;
+}
+const std::string kLeadByte(1, static_cast<char>(0xA1));
+
+void BM_FindText_LeadBytes(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(FindText(LeadBytes(), kLeadByte));
+}
+BENCHMARK(BM_FindText_LeadBytes)->Unit(benchmark::kMillisecond);
+
+// The same through the whole-table search of the province lookup, on a table
+// of that one line.
+void BM_FindProvincePrefix_LeadBytes(benchmark::State& state) {
+  static const RegionTable table(LeadBytes());
+  for (auto _ : state) benchmark::DoNotOptimize(FindProvincePrefix(table, kLeadByte));
+}
+BENCHMARK(BM_FindProvincePrefix_LeadBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quenlay

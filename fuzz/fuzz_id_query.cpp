@@ -6,9 +6,10 @@
 // The window's calls must be exactly the model's: one warning (wrong length,
 // 15 or 17 not all digits) followed by FocusIdField() for a rejected text; at
 // most one question, naming the right check character, and FocusIdField()
-// after a No. A result has the sex of digit 17 and the birth date digits 7-14
-// of the 18-character number (15-digit numbers get "19" before their year),
-// and names that belong to the code in the tables. No exception may escape.
+// after a No. A result has the sex of digit 17, the birth date digits 7-14 of
+// the 18-character number (15-digit numbers get "19" before their year), and
+// exactly the names the reference gives for its code and birth year, from
+// the same sources. No exception may escape.
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ struct Expected {
 };
 
 Expected Model(std::string_view text, bool answer) {
-  const std::string_view trimmed = Trimmed(text);
+  const std::string_view trimmed = reference::Trim(text);
   const auto reject = [](IdRejection rejection) {
     return Expected{{Call(rejection), Call("FocusIdField")}, std::nullopt};
   };
@@ -87,7 +88,7 @@ Expected Model(std::string_view text, bool answer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const RegionTables tables = LoadRegionTables();
-  static const RegionIndex index(tables);
+  static const reference::Sources sources = ReferenceSources();
 
   const bool answer = size > 0 && (data[0] & 1) != 0;
   const std::string_view text = size > 0 ? AsText(data + 1, size - 1) : std::string_view{};
@@ -113,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool female = (number[16] - '0') % 2 == 0;
   FUZZ_CHECK(result->Sex == (female ? Sex::Female : Sex::Male), detail + "wrong sex");
   FUZZ_CHECK(result->BirthDate == number.substr(6, 8), detail + "birth date " + Hex(result->BirthDate));
-  index.CheckNames(result->Region, number, false);
+  const int year = std::stoi(number.substr(6, 4));
+  CheckSameNames(result->Region, reference::ResolveId(sources, number.substr(0, 6), year), detail + "names");
   return 0;
 }

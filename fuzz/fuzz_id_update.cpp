@@ -25,7 +25,7 @@ std::optional<std::string> ExpectedError(std::string_view trimmed, std::size_t c
   for (std::size_t i = 0; i < count; ++i) {
     if (i >= trimmed.size()) return std::string();
     if (trimmed[i] < '0' || trimmed[i] > '9') {
-      const bool pair = IsGbkLeadByte(static_cast<unsigned char>(trimmed[i])) && i + 1 < trimmed.size();
+      const bool pair = reference::Lead(static_cast<unsigned char>(trimmed[i])) && i + 1 < trimmed.size();
       return std::string(trimmed.substr(i, pair ? 2 : 1));
     }
   }
@@ -60,7 +60,7 @@ std::string Check(std::string_view name, std::string_view input, const std::opti
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input = AsText(data, size);
-  const std::string_view trimmed = Trimmed(input);
+  const std::string_view trimmed = reference::Trim(input);
 
   const auto updateError = ExpectedError(trimmed, 15);
   const std::string updated = Check("IDUpdate", input, updateError, [&] { return IDUpdate(input); });

@@ -12,14 +12,15 @@
 // length m, then m bytes of name and the rest is the table text (GBK, lines
 // separated by LF).
 //
-// The reference tests every line on its own: LinesContaining gives the lines
-// i, in order, for which ContainsText(Text(i), name) holds; FindProvincePrefix
-// gives RowText positions 1-2 of the last of them; FindCityPrefix and
-// FindCountyCode give positions 1-4 and 1-6 of the last line whose positions
-// 1-2 (1-4) equal the prefix and whose spaced text TrimText(ReplaceIdeographicSpaces(Line(i))) contains the
-// name; the lists name the lines whose RowText positions match. On the 2006
-// table a found prefix has its full length unless it is a whole RowText
-// shorter than that.
+// The reference tests every line on its own, with its own helpers
+// (reference.h): LinesContaining gives the lines i, in order, whose RowText
+// contains the name on character boundaries; FindProvincePrefix gives RowText
+// positions 1-2 of the last of them; FindCityPrefix and FindCountyCode give
+// positions 1-4 and 1-6 of the last line whose positions 1-2 (1-4) equal the
+// prefix and whose spaced text TrimText(ReplaceIdeographicSpaces(line))
+// contains the name; the lists name the lines whose RowText positions match.
+// On the 2006 table a found prefix has its full length unless it is a whole
+// RowText shorter than that.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -31,15 +32,7 @@ namespace {
 
 using namespace quenlay;
 using namespace quenlay::fuzz;
-
-// The form of each line the city and county searches test.
-std::vector<std::string> SpacedTexts(const RegionTable& table) {
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < table.LineCount(); ++i) {
-    texts.emplace_back(TrimText(ReplaceIdeographicSpaces(table.Line(i))));
-  }
-  return texts;
-}
+using reference::Part;
 
 std::string Lines(const std::vector<std::size_t>& lines) {
   std::string all;
@@ -53,14 +46,27 @@ std::string Names(const std::vector<std::string>& names) {
   return all;
 }
 
+// A table's lines as the reference reads them, and the spaced form of each
+// that the city and county searches test.
+struct ReferenceTable {
+  explicit ReferenceTable(std::vector<std::string_view> lines_) : lines(std::move(lines_)) {
+    for (std::string_view line : lines) {
+      rows.push_back({reference::RowText(line), reference::RowCode(line), reference::RowName(line)});
+      spaced.emplace_back(reference::Trim(reference::SpacesToAscii(line)));
+    }
+  }
+  std::vector<std::string_view> lines;
+  std::vector<reference::Row> rows;
+  std::vector<std::string> spaced;
+};
+
 class Checker {
  public:
-  Checker(const RegionTable& table, const std::vector<std::string>& spacedTexts, std::string_view name,
-          std::string_view prefix)
-      : table_(table), name_(name), prefix_(prefix) {
-    for (std::size_t i = 0; i < table.LineCount(); ++i) {
-      if (ContainsText(table.Text(i), name)) textLines_.push_back(i);
-      if (ContainsText(spacedTexts[i], name)) spacedLines_.push_back(i);
+  Checker(const RegionTable& table, const ReferenceTable& reference, std::string_view name, std::string_view prefix)
+      : table_(table), reference_(reference), name_(name), prefix_(prefix) {
+    for (std::size_t i = 0; i < reference.rows.size(); ++i) {
+      if (reference::Contains(reference.rows[i].text, name)) textLines_.push_back(i);
+      if (reference::Contains(reference.spaced[i], name)) spacedLines_.push_back(i);
     }
   }
 
@@ -78,16 +84,15 @@ class Checker {
 
   void CheckLists() const {
     CheckList("CityNames", CityNames(table_, prefix_), [this](std::string_view text) {
-      return Positions(text, 1, 2) == prefix_ && Positions(text, 3, 6) != "0000" && Positions(text, 5, 6) == "00";
+      return Part(text, 1, 2) == prefix_ && Part(text, 3, 6) != "0000" && Part(text, 5, 6) == "00";
     });
     CheckList("CountyNames", CountyNames(table_, prefix_), [this](std::string_view text) {
-      return Positions(text, 1, 4) == prefix_ && Positions(text, 5, 6) != "00";
+      return Part(text, 1, 4) == prefix_ && Part(text, 5, 6) != "00";
     });
   }
 
   void CheckProvinceNames() const {
-    CheckList("ProvinceNames", ProvinceNames(table_),
-              [](std::string_view text) { return Positions(text, 3, 6) == "0000"; });
+    CheckList("ProvinceNames", ProvinceNames(table_), [](std::string_view text) { return Part(text, 3, 6) == "0000"; });
   }
 
  private:
@@ -98,31 +103,30 @@ class Checker {
   void CheckFind(const char* function, const std::string& found, const std::vector<std::size_t>& lines,
                  std::size_t underLength, std::size_t length, bool fullLength) const {
     std::string expected;
-    std::size_t expectedLine = 0;
+    std::string_view expectedText;
     for (std::size_t i : lines) {
-      if (underLength == 0 || Positions(table_.Text(i), 1, underLength) == prefix_) {
-        expected = Positions(table_.Text(i), 1, length);
-        expectedLine = i;
+      const std::string_view text = reference_.rows[i].text;
+      if (underLength == 0 || Part(text, 1, underLength) == prefix_) {
+        expected = Part(text, 1, length);
+        expectedText = text;
       }
     }
     const std::string detail = Detail() + function + " gave " + Hex(found) + ", expected " + Hex(expected);
     FUZZ_CHECK(found == expected, detail);
-    if (fullLength) {
-      FUZZ_CHECK(found.empty() || found.size() == length || found == table_.Text(expectedLine), detail);
-    }
+    if (fullLength) FUZZ_CHECK(found.empty() || found.size() == length || found == expectedText, detail);
   }
 
   template <typename Keep>
   void CheckList(const char* function, const std::vector<std::string>& found, Keep keep) const {
     std::vector<std::string> expected;
-    for (std::size_t i = 0; i < table_.LineCount(); ++i) {
-      if (keep(table_.Text(i))) expected.emplace_back(table_.Name(i));
+    for (const reference::Row& row : reference_.rows) {
+      if (keep(row.text)) expected.push_back(row.name);
     }
-    FUZZ_CHECK(found == expected,
-               Detail() + function + " gave " + Names(found) + "\nexpected " + Names(expected));
+    FUZZ_CHECK(found == expected, Detail() + function + " gave " + Names(found) + "\nexpected " + Names(expected));
   }
 
   const RegionTable& table_;
+  const ReferenceTable& reference_;
   std::string_view name_;
   std::string_view prefix_;
   std::vector<std::size_t> textLines_;
@@ -139,13 +143,14 @@ std::string_view Take(std::string_view& input, std::size_t count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const RegionTable table2006 = [] {
-    RegionTable table = LoadTable2006();
-    CheckLineReaders(table);
-    Checker(table, SpacedTexts(table), {}, {}).CheckProvinceNames();
-    return table;
+  static const RegionTable table2006 = LoadTable2006();
+  static const ReferenceTable reference2006(ReferenceSources().lines2006);
+  static const bool checked = [] {
+    CheckLineReaders(table2006, reference2006.lines);
+    Checker(table2006, reference2006, {}, {}).CheckProvinceNames();
+    return true;
   }();
-  static const std::vector<std::string> spacedTexts2006 = SpacedTexts(table2006);
+  (void)checked;
 
   std::string_view input = AsText(data, size);
   const std::string_view head = Take(input, 1);
@@ -157,12 +162,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((flags & 16) != 0) {
       const std::string_view choice = Take(input, 4);
       const auto byte = [&choice](std::size_t i) { return i < choice.size() ? static_cast<unsigned char>(choice[i]) : 0u; };
-      const std::size_t line = (byte(0) << 8 | byte(1)) % table2006.LineCount();
-      const std::string_view text = (flags & 32) != 0 ? spacedTexts2006[line] : table2006.Text(line);
+      const std::size_t line = (byte(0) << 8 | byte(1)) % reference2006.lines.size();
+      const std::string_view text = (flags & 32) != 0 ? std::string_view(reference2006.spaced[line])
+                                                       : reference2006.rows[line].text;
       name = text.substr(std::min<std::size_t>(byte(2), text.size()), byte(3));
     }
     name += input;
-    const Checker checker(table2006, spacedTexts2006, name, prefix);
+    const Checker checker(table2006, reference2006, name, prefix);
     checker.CheckSearches();
     checker.CheckFinds(true);
     checker.CheckLists();
@@ -171,9 +177,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string_view lengthByte = Take(input, 1);
   const std::string_view name = Take(input, lengthByte.empty() ? 0 : static_cast<unsigned char>(lengthByte[0]));
-  const RegionTable table{std::string(input)};
-  CheckLineReaders(table);
-  const Checker checker(table, SpacedTexts(table), name, prefix);
+  const std::string text(input);
+  const RegionTable table{text};
+  const ReferenceTable reference(reference::SplitLines(text));
+  CheckLineReaders(table, reference.lines);
+  const Checker checker(table, reference, name, prefix);
   checker.CheckSearches();
   checker.CheckFinds(false);
   checker.CheckLists();

@@ -52,7 +52,7 @@ std::optional<IdQueryResult> QueryIdNumber(std::string_view text, const RegionTa
                                            IdQueryWindow& window) {
   const std::optional<IdNumber> id = ReadIdNumber(text, window);
   if (!id) return std::nullopt;
-  return IdQueryResult{ResolveIdRegion(tables, id->AddressCode()), id->HolderSex(), std::string(id->BirthDate())};
+  return IdQueryResult{ResolveIdRegion(tables, id->AddressCode(), id->BirthYear()), id->HolderSex(), std::string(id->BirthDate())};
 }
 
 }  // namespace quenlay

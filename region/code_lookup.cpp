@@ -1,5 +1,8 @@
 #include "region/code_lookup.h"
 
+#include <optional>
+#include <utility>
+
 #include "region/code_levels.h"
 
 namespace quenlay {
@@ -35,44 +38,66 @@ std::size_t Scan(const RegionTable& table, std::string_view key, std::size_t fro
   return index;
 }
 
-// Fills an empty name from the first matching line of `table`, scanned from line 0.
-void FillFromFallback(std::string& name, const RegionTable& table, std::string_view key, LevelTest test) {
-  if (!name.empty()) return;
-  const std::size_t index = Scan(table, key, 0, test);
-  if (index < table.LineCount()) name = table.Name(index);
+// One level of the result: its name and source, its key and its level test.
+struct Level {
+  std::string& name;
+  NameSource& source;
+  const std::string& key;
+  LevelTest test;
+
+  void Take(std::string found, NameSource from) const {
+    name = std::move(found);
+    source = from;
+  }
+};
+
+// Fills an empty name from the first matching line of the 1999 table, scanned from line 0.
+void FillFrom1999(const Level& level, const RegionTable& table) {
+  if (!level.name.empty()) return;
+  const std::size_t index = Scan(table, level.key, 0, level.test);
+  if (index < table.LineCount()) level.Take(table.Name(index), {NameList::List1999});
 }
 
-RegionNames Resolve(const RegionTables& tables, std::string_view x, LevelTest cityTest,
-                    LevelTest countyTest) {
+// Fills an empty name from the history: the span for the birth year, or the
+// latest span when there is no year.
+void FillFromHistory(const Level& level, const RegionHistory& history, std::optional<int> birthYear) {
+  if (!level.name.empty() || !level.test(level.key)) return;
+  const HistorySpan* span =
+      birthYear ? history.SpanForBirthYear(level.key, *birthYear) : history.LatestSpan(level.key);
+  if (span) level.Take(std::string(span->Name), {NameList::History, span->FirstYear, span->LastYear});
+}
+
+RegionNames Resolve(const RegionTables& tables, std::string_view x, LevelTest cityTest, LevelTest countyTest,
+                    std::optional<int> birthYear) {
   const Keys keys = MakeKeys(x);
   const RegionTable& primary = tables.Table2006;
   RegionNames names;
+  const Level levels[] = {{names.Province, names.ProvinceSource, keys.province, AnyLevel},
+                          {names.City, names.CitySource, keys.city, cityTest},
+                          {names.County, names.CountySource, keys.county, countyTest}};
 
   // One cursor shared by the three searches: each starts where the previous
   // one found its row, or past the end when that one found nothing.
-  std::size_t cursor = Scan(primary, keys.province, 0, AnyLevel);
-  if (cursor < primary.LineCount()) names.Province = primary.Name(cursor);
-  cursor = Scan(primary, keys.city, cursor, cityTest);
-  if (cursor < primary.LineCount()) names.City = primary.Name(cursor);
-  cursor = Scan(primary, keys.county, cursor, countyTest);
-  if (cursor < primary.LineCount()) names.County = primary.Name(cursor);
-
+  std::size_t cursor = 0;
+  for (const Level& level : levels) {
+    cursor = Scan(primary, level.key, cursor, level.test);
+    if (cursor < primary.LineCount()) level.Take(primary.Name(cursor), {NameList::List2006});
+  }
   // Names the 2006 table did not yield come from the 1999 table, each from
-  // its own scan starting at line 0.
-  FillFromFallback(names.Province, tables.Table1999, keys.province, AnyLevel);
-  FillFromFallback(names.City, tables.Table1999, keys.city, cityTest);
-  FillFromFallback(names.County, tables.Table1999, keys.county, countyTest);
+  // its own scan starting at line 0, and then from the history.
+  for (const Level& level : levels) FillFrom1999(level, tables.Table1999);
+  for (const Level& level : levels) FillFromHistory(level, tables.History, birthYear);
   return names;
 }
 
 }  // namespace
 
-RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code) {
-  return Resolve(tables, code, AnyLevel, AnyLevel);
+RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code, int birthYear) {
+  return Resolve(tables, code, AnyLevel, AnyLevel, birthYear);
 }
 
 RegionNames ResolvePrefixRegion(const RegionTables& tables, std::string_view entry) {
-  return Resolve(tables, entry, IsCityOfEntry, IsCountyOfEntry);
+  return Resolve(tables, entry, IsCityOfEntry, IsCountyOfEntry, std::nullopt);
 }
 
 }  // namespace quenlay

@@ -8,22 +8,41 @@
 
 namespace quenlay {
 
-// Names found for a code; each is empty when nothing was found.
+// Where a name was found.
+enum class NameList : unsigned char { None, List2006, List1999, History };
+
+struct NameSource {
+  NameList List = NameList::None;
+  // The years of the history span that gave the name; 0 for the two lists.
+  int FirstYear = 0;
+  int LastYear = 0;
+
+  bool operator==(const NameSource&) const = default;
+};
+
+// Names found for a code, each empty when nothing was found, and where each
+// came from.
 struct RegionNames {
   std::string Province;
   std::string City;
   std::string County;
+  NameSource ProvinceSource;
+  NameSource CitySource;
+  NameSource CountySource;
 
   bool operator==(const RegionNames&) const = default;
 };
 
-// Names of the six-digit address code of an ID number. No level test: a
-// ...0000 or ...00 code finds its province or city row again.
-RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code);
+// Names of the six-digit address code of an ID number whose holder was born
+// in `birthYear`. No level test: a ...0000 or ...00 code finds its province
+// or city row again. The 2006 list first, the 1999 list for what it lacks,
+// then the history, in the span that holds the birth year.
+RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code, int birthYear);
 
 // Names of the 2 to 6 digits typed on the prefix query page. A level is named
 // only when the entry really fixes it: the city row must have digits 3-4 other
-// than "00", the county row digits 3-4 and 5-6 other than "00".
+// than "00", the county row digits 3-4 and 5-6 other than "00". A name that
+// only the history knows is its latest one.
 RegionNames ResolvePrefixRegion(const RegionTables& tables, std::string_view entry);
 
 }  // namespace quenlay

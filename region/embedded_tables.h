@@ -11,5 +11,7 @@ extern const char kTable2006[];
 extern const std::size_t kTable2006Size;
 extern const char kTable1999[];
 extern const std::size_t kTable1999Size;
+extern const char kTableHistory[];
+extern const std::size_t kTableHistorySize;
 
 }  // namespace quenlay::embedded

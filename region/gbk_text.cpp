@@ -38,21 +38,18 @@ std::string ReplaceIdeographicSpaces(std::string_view text) {
   return result;
 }
 
-bool IsWholeCharacterMatch(std::string_view text, std::size_t pos, std::size_t length) {
-  std::size_t boundary = 0;
-  while (boundary < pos) boundary += GbkCharLength(text, boundary);
-  if (boundary != pos) return false;
-  while (boundary < pos + length) boundary += GbkCharLength(text, boundary);
-  return boundary == pos + length;
-}
-
 std::size_t FindText(std::string_view text, std::string_view needle) {
   if (needle.empty()) return std::string_view::npos;
   // Candidates come from the fast byte search; each is then checked against
   // the character boundaries, so that a match never starts or ends inside a
   // character (a needle ending in a lone lead byte must not match half of one).
-  for (std::size_t hit = text.find(needle); hit != std::string_view::npos; hit = text.find(needle, hit + 1)) {
-    if (IsWholeCharacterMatch(text, hit, needle.size())) return hit;
+  // Hits come in order, so one walker for their starts and one for their ends
+  // each cross the text once; after a hit that is no match the search goes on
+  // from the next boundary, where the next match may start.
+  BoundaryWalker starts(text);
+  BoundaryWalker ends(text);
+  for (std::size_t hit = text.find(needle); hit != std::string_view::npos; hit = text.find(needle, starts.NextAfter(hit))) {
+    if (starts.IsBoundary(hit) && ends.IsBoundary(hit + needle.size())) return hit;
   }
   return std::string_view::npos;
 }

@@ -34,9 +34,29 @@ std::string ReplaceIdeographicSpaces(std::string_view text);
 // The same, appending the result to `out`.
 void AppendReplacingIdeographicSpaces(std::string& out, std::string_view text);
 
-// Whether the `length` bytes at `pos` of `text` start and end on character
-// boundaries, counted from the start of the text.
-bool IsWholeCharacterMatch(std::string_view text, std::size_t pos, std::size_t length);
+// Walks the character boundaries of a text forward, once: asked about
+// positions that never decrease, it costs one step per byte of the text in
+// all, however many positions are asked about.
+class BoundaryWalker {
+ public:
+  explicit BoundaryWalker(std::string_view text) : text_(text) {}
+  // Whether a character starts at `pos`, or `pos` is the end of the text.
+  // `pos` must not be less than in the call before.
+  bool IsBoundary(std::size_t pos) {
+    while (next_ < pos) next_ += GbkCharLength(text_, next_);
+    return next_ == pos;
+  }
+  // The first boundary after `pos` (at most the end of the text), where a
+  // match that cannot start at `pos` may start next; same rule for `pos`.
+  std::size_t NextAfter(std::size_t pos) {
+    if (IsBoundary(pos) && pos < text_.size()) return pos + GbkCharLength(text_, pos);
+    return next_ > pos ? next_ : text_.size();
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t next_ = 0;  // the first boundary at or after the last position asked about
+};
 
 // Where `needle` first occurs in `text` starting on a character boundary, or
 // std::string_view::npos. An empty needle occurs nowhere.

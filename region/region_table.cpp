@@ -84,18 +84,28 @@ std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle) c
   if (needle.empty()) return found;
   // One byte search over the whole text visits every line in order; a hit
   // counts for its line when it lies inside the line's text on character
-  // boundaries, and the search then goes on from the next line.
+  // boundaries, and the search then goes on from the next line. The hits in
+  // one line come in order, so its boundaries are walked once, forward.
   std::size_t from = 0;
   std::size_t index = 0;  // the last line whose text begins at or before the hit
+  std::size_t walked = lines_.size();  // the line the walkers are on
+  BoundaryWalker starts({});
+  BoundaryWalker ends({});
   for (std::size_t hit; (hit = text_.find(needle, from)) != std::string_view::npos;) {
     while (index + 1 < lines_.size() && lines_[index + 1].text.begin <= hit) ++index;
     const Span line = lines_[index].text;
-    const bool inLine = hit >= line.begin && hit + needle.size() <= line.begin + line.length;
-    if (inLine && IsWholeCharacterMatch(View(text_, line), hit - line.begin, needle.size())) {
+    from = hit + 1;
+    if (hit < line.begin || hit + needle.size() > line.begin + line.length) continue;
+    if (walked != index) {
+      starts = ends = BoundaryWalker(View(text_, line));
+      walked = index;
+    }
+    const std::size_t at = hit - line.begin;
+    if (starts.IsBoundary(at) && ends.IsBoundary(at + needle.size())) {
       found.push_back(index);
       from = line.begin + line.length;
     } else {
-      from = hit + 1;
+      from = line.begin + starts.NextAfter(at);  // where a match in this line may start next
     }
   }
   return found;
@@ -133,6 +143,6 @@ RegionTable LoadTable1999() {
   return RegionTable::FromStaticText({embedded::kTable1999, embedded::kTable1999Size});
 }
 
-RegionTables LoadRegionTables() { return {LoadTable2006(), LoadTable1999()}; }
+RegionTables LoadRegionTables() { return {LoadTable2006(), LoadTable1999(), LoadRegionHistory()}; }
 
 }  // namespace quenlay

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "region/region_history.h"
+
 namespace quenlay {
 
 // Line readers, for one line of either table.
@@ -68,11 +70,13 @@ class RegionTable {
   std::vector<std::uint32_t> codeTails_;
 };
 
-// The two tables compiled into the program: the 2006 list, searched first and
-// the only one of the reverse lookup, and the 1999 list for what 2006 lacks.
+// The sources compiled into the program: the 2006 list, searched first and
+// the only one of the reverse lookup, the 1999 list for what 2006 lacks, and
+// the code history for what both lack.
 struct RegionTables {
   RegionTable Table2006;
   RegionTable Table1999;
+  RegionHistory History;
 };
 
 RegionTable LoadTable2006();

@@ -128,9 +128,12 @@ IdQueryResult Result(const char* province, const char* city, const char* county,
   return {RegionNames{Gbk(province), Gbk(city), Gbk(county)}, sex, birthDate};
 }
 
-std::string Show(const IdQueryResult& r) {
-  return Utf8(r.Region.Province) + "|" + Utf8(r.Region.City) + "|" + Utf8(r.Region.County) + "|" +
-         (r.Sex == Sex::Female ? "F" : "M") + "|" + r.BirthDate;
+// The names, sex and birth date of a result (where each name came from is
+// the region tests' business).
+std::string Show(const std::optional<IdQueryResult>& r) {
+  if (!r) return "(no result)";
+  return Utf8(r->Region.Province) + "|" + Utf8(r->Region.City) + "|" + Utf8(r->Region.County) + "|" +
+         (r->Sex == Sex::Female ? "F" : "M") + "|" + r->BirthDate;
 }
 
 TEST_F(QueryIdNumberTest, RejectsTextThatIsNotANumber) {
@@ -174,13 +177,14 @@ TEST_F(QueryIdNumberTest, AnswersANumberWithItsRegionSexAndBirthDate) {
       {"44030119000101002X", Result("广东省", "深圳市", "市辖区", Sex::Female, "19000101")},
       {"110221198013450022", Result("北京市", "县", "昌平县", Sex::Female, "19801345")},  // no date check
       {"990101199901010014", Result("", "", "", Sex::Male, "19990101")},
+      // The birth year picks the history's name: 132201 was 邢台市 in 1981-1982.
+      {"132201198101010019", Result("河北省", "邢台地区", "邢台市", Sex::Male, "19810101")},
+      {"132201200001010011", Result("河北省", "邢台地区", "南宫市", Sex::Male, "20000101")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     FakeWindow window;
-    const auto got = Query(c.text, window);
-    ASSERT_TRUE(got.has_value());
-    EXPECT_EQ(*got, c.result) << Show(*got);
+    EXPECT_EQ(Show(Query(c.text, window)), Show(c.result));
     EXPECT_TRUE(window.events.empty());
   }
 }
@@ -193,7 +197,7 @@ TEST_F(QueryIdNumberTest, AsksBeforeGoingOnPastAWrongCheckCharacter) {
   }
   {
     FakeWindow yes(true);
-    EXPECT_EQ(Query("110101190001010015", yes), Result("北京市", "市辖区", "东城区", Sex::Male, "19000101"));
+    EXPECT_EQ(Show(Query("110101190001010015", yes)), Show(Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")));
     EXPECT_EQ(yes.events, (std::vector<std::string>{"ask 4"}));
   }
   {

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <map>
 #include <memory>
@@ -47,6 +49,28 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
   }
 
   QString FullName() const { return Control<QLabel>(*form, "Label15")->text(); }
+
+  // The text a label shows, also when it is rich text.
+  static QString ShownText(const QLabel* label) {
+    if (label->textFormat() != Qt::RichText) return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+  }
+
+  // The pieces of a rich-text label drawn in a colour of their own.
+  static QStringList ColouredPieces(const QLabel* label) {
+    QStringList pieces;
+    if (label->textFormat() != Qt::RichText) return pieces;
+    QTextDocument document;
+    document.setHtml(label->text());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush)) pieces << it.fragment().text();
+      }
+    }
+    return pieces;
+  }
   QString Code() const { return Control<QLabel>(*form, "Label16")->text(); }
 
  private:
@@ -83,6 +107,10 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     QTest::newRow("710000") << "710000" << u"台湾省  "_qs << "";
     QTest::newRow("460001") << "460001" << "" << noData;
     QTest::newRow("4600") << "4600" << u"海南省  "_qs << "";
+    // Codes only the history knows now name their latest place.
+    QTest::newRow("120116") << "120116" << u"天津市 市辖区 滨海新区"_qs << "";
+    QTest::newRow("132201") << "132201" << u"河北省 邢台地区 南宫市"_qs << "";
+    QTest::newRow("1322") << "1322" << u"河北省 邢台地区 "_qs << "";
   }
 
   void prefixQuery() {
@@ -118,8 +146,38 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
       QTRY_COMPARE(FocusName(*form), warning.startsWith(u"抱歉"_qs) ? u"Button3"_qs : u"Edit5"_qs);
     }
     if (warning == u"至少要输入前2位"_qs) line = u"上次结果"_qs;  // rejected before the line is emptied
-    QCOMPARE(label17->text(), line);
+    QCOMPARE(ShownText(label17), line);
     QCOMPARE(StatusText(*form), u"等待查询"_qs);  // the page writes no status
+  }
+
+  // The result line notes each name the code history gave, and loses the
+  // note with the line.
+  void historyNamesOnTheResultLineAreNoted() {
+    ShowPage("TabSheet4");
+    auto* edit5 = Control<QLineEdit>(*form, "Edit5");
+    auto* label17 = Control<QLabel>(*form, "Label17");
+    edit5->setFocus();
+    TypeText(edit5, "132201");
+    QTest::keyClick(edit5, Qt::Key_Return);
+    QCOMPARE(ShownText(label17), u"河北省 邢台地区 南宫市"_qs);
+    QCOMPARE(ColouredPieces(label17), (QStringList{u"邢台地区"_qs, u"南宫市"_qs}));  // not 河北省, from the 2006 list
+    QCOMPARE(label17->toolTip(), u"邢台地区：行政区划代码历史数据：1981-1992年使用此名称\n"
+                                 u"南宫市：行政区划代码历史数据：1986-1992年使用此名称"_qs);
+    QCOMPARE(label17->accessibleDescription(), label17->toolTip());
+    QTest::keyClick(edit5, Qt::Key_Backspace);
+    QCOMPARE(label17->text(), QString());
+    QCOMPARE(label17->toolTip(), QString());
+    {
+      BoxAnswerer answerer;
+      QTest::keyClick(edit5, Qt::Key_Return);  // 13220: no county, a warning
+      QCOMPARE(answerer.seen.size(), 1u);
+    }
+    edit5->clear();
+    TypeText(edit5, "110101");
+    QTest::keyClick(edit5, Qt::Key_Return);
+    QCOMPARE(label17->text(), u"北京市 市辖区 东城区"_qs);
+    QCOMPARE(label17->textFormat(), Qt::PlainText);
+    QCOMPARE(label17->toolTip(), QString());
   }
 
   void theCodeFieldHoldsSixBytes() {

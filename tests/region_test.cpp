@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "region/code_lookup.h"
 #include "region/gbk_text.h"
 #include "region/name_lookup.h"
+#include "region/region_history.h"
 #include "region/region_table.h"
 
 namespace quenlay {
@@ -243,87 +245,178 @@ TEST_F(Tables, ProvinceRowsComeInTableOrder) {
 
 // ---------------------------------------------------------------- lookups by code
 
+// Where a name came from, as the batch checker writes it: "2006", "1999",
+// "history:FIRST-LAST", or "-" for no name.
+std::string SourceText(const NameSource& source) {
+  switch (source.List) {
+    case NameList::None: return "-";
+    case NameList::List2006: return "2006";
+    case NameList::List1999: return "1999";
+    case NameList::History:
+      return "history:" + std::to_string(source.FirstYear) + "-" + std::to_string(source.LastYear);
+  }
+  return "?";
+}
+
 struct LookupCase {
   const char* code;
+  int year;  // the birth year, for ResolveIdRegion
   const char* province;
   const char* city;
   const char* county;
+  const char* sources;  // of the three names, separated by spaces
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.code; }
-
-RegionNames Expected(const LookupCase& c) { return {Gbk(c.province), Gbk(c.city), Gbk(c.county)}; }
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.code << " born " << c.year; }
 
 std::string Show(const RegionNames& n) {
-  return Utf8(n.Province) + " | " + Utf8(n.City) + " | " + Utf8(n.County);
+  return Utf8(n.Province) + " | " + Utf8(n.City) + " | " + Utf8(n.County) + " | " + SourceText(n.ProvinceSource) +
+         " " + SourceText(n.CitySource) + " " + SourceText(n.CountySource);
+}
+
+std::string Expected(const LookupCase& c) {
+  return std::string(c.province) + " | " + c.city + " | " + c.county + " | " + c.sources;
 }
 
 class ResolveIdRegionCases : public Tables, public testing::WithParamInterface<LookupCase> {};
 
 TEST_P(ResolveIdRegionCases, NamesTheCode) {
-  const RegionNames got = ResolveIdRegion(tables(), GetParam().code);
-  EXPECT_EQ(got, Expected(GetParam())) << Show(got);
+  EXPECT_EQ(Show(ResolveIdRegion(tables(), GetParam().code, GetParam().year)), Expected(GetParam()));
 }
+
+constexpr const char* k2006 = "2006 2006 2006";
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ResolveIdRegionCases,
-    testing::Values(LookupCase{"110101", "北京市", "市辖区", "东城区"},
-                    LookupCase{"110000", "北京市", "北京市", "北京市"},  // the province row found again
-                    LookupCase{"110100", "北京市", "市辖区", "市辖区"},
-                    LookupCase{"120225", "天津市", "县", "蓟 县"},
-                    LookupCase{"411422", "河南省", "商丘市", "睢 县"},
-                    LookupCase{"530428", "云南省", "玉溪市", "元江哈尼族彝族傣族自治县"},
-                    LookupCase{"622927", "甘肃省", "临夏回族自治州", "积石山保安族东乡族撒拉族自治县"},
-                    LookupCase{"110221", "北京市", "县", "昌平县"},  // county from 1999
-                    LookupCase{"152123", "内蒙古自治区", "呼伦贝尔盟", "莫力达瓦达斡尔族自治旗"},  // 1999 names
-                    LookupCase{"210113", "辽宁省", "沈阳市", "沈北新区*"},
-                    LookupCase{"220604", "吉林省", "白山市", "江源区"},
-                    LookupCase{"230112", "黑龙江省", "哈尔滨市", "阿城区"},
-                    LookupCase{"460001", "海南省", "海南省", "通什市"},
-                    LookupCase{"460039", "海南省", "海南省", "中沙群岛的岛礁及其海域"},
-                    LookupCase{"469001", "海南省", "省直辖县级行政单位", "五指山市"},
-                    LookupCase{"820000", "澳门特别行政区", "澳门特别行政区", "澳门特别行政区"},
-                    LookupCase{"990101", "", "", ""},
-                    LookupCase{"1101", "北京市", "市辖区", ""},  // short codes: short keys match nothing
-                    LookupCase{"", "", "", ""}));
+    testing::Values(LookupCase{"110101", 1980, "北京市", "市辖区", "东城区", k2006},
+                    LookupCase{"110000", 1980, "北京市", "北京市", "北京市", k2006},  // the province row found again
+                    LookupCase{"110100", 1980, "北京市", "市辖区", "市辖区", k2006},
+                    LookupCase{"120225", 1980, "天津市", "县", "蓟 县", k2006},
+                    LookupCase{"411422", 1980, "河南省", "商丘市", "睢 县", k2006},
+                    LookupCase{"530428", 1980, "云南省", "玉溪市", "元江哈尼族彝族傣族自治县", k2006},
+                    LookupCase{"622927", 1980, "甘肃省", "临夏回族自治州", "积石山保安族东乡族撒拉族自治县", k2006},
+                    LookupCase{"410304", 1980, "河南省", "洛阳市", "瀍河回族区", k2006},
+                    LookupCase{"110221", 1980, "北京市", "县", "昌平县", "2006 2006 1999"},  // county from 1999
+                    LookupCase{"152123", 1980, "内蒙古自治区", "呼伦贝尔盟", "莫力达瓦达斡尔族自治旗", "2006 1999 1999"},
+                    LookupCase{"210113", 1980, "辽宁省", "沈阳市", "沈北新区*", k2006},
+                    LookupCase{"220604", 1980, "吉林省", "白山市", "江源区", k2006},
+                    LookupCase{"230112", 1980, "黑龙江省", "哈尔滨市", "阿城区", k2006},
+                    LookupCase{"460001", 1980, "海南省", "海南省", "通什市", "2006 2006 1999"},
+                    LookupCase{"460039", 1980, "海南省", "海南省", "中沙群岛的岛礁及其海域", "2006 2006 1999"},
+                    LookupCase{"469001", 1980, "海南省", "省直辖县级行政单位", "五指山市", k2006},
+                    LookupCase{"820000", 1980, "澳门特别行政区", "澳门特别行政区", "澳门特别行政区", k2006},
+                    // Codes only the history knows: the span of the birth year,
+                    // else the first after it, else the last.
+                    LookupCase{"120116", 2010, "天津市", "市辖区", "滨海新区", "2006 2006 history:2009-2024"},
+                    LookupCase{"120116", 1990, "天津市", "市辖区", "滨海新区", "2006 2006 history:2009-2024"},
+                    LookupCase{"132201", 1981, "河北省", "邢台地区", "邢台市",
+                               "2006 history:1981-1992 history:1981-1982"},
+                    LookupCase{"132201", 1984, "河北省", "邢台地区", "南宫市",
+                               "2006 history:1981-1992 history:1986-1992"},
+                    LookupCase{"132201", 2000, "河北省", "邢台地区", "南宫市",
+                               "2006 history:1981-1992 history:1986-1992"},
+                    LookupCase{"990101", 1980, "", "", "", "- - -"},
+                    LookupCase{"1101", 1980, "北京市", "市辖区", "", "2006 2006 -"},  // short keys match nothing
+                    LookupCase{"", 1980, "", "", "", "- - -"}));
 
 class ResolvePrefixRegionCases : public Tables, public testing::WithParamInterface<LookupCase> {};
 
 TEST_P(ResolvePrefixRegionCases, NamesOnlyTheLevelsTheEntryFixes) {
-  const RegionNames got = ResolvePrefixRegion(tables(), GetParam().code);
-  EXPECT_EQ(got, Expected(GetParam())) << Show(got);
+  EXPECT_EQ(Show(ResolvePrefixRegion(tables(), GetParam().code)), Expected(GetParam()));
 }
 
+// The year column plays no part here: a name only the history knows is its latest.
 INSTANTIATE_TEST_SUITE_P(Entries, ResolvePrefixRegionCases,
-                         testing::Values(LookupCase{"11", "北京市", "", ""},
-                                         LookupCase{"110", "北京市", "", ""},
-                                         LookupCase{"1101", "北京市", "市辖区", ""},
-                                         LookupCase{"11010", "北京市", "市辖区", ""},
-                                         LookupCase{"110100", "北京市", "市辖区", ""},
-                                         LookupCase{"110101", "北京市", "市辖区", "东城区"},
-                                         LookupCase{"110221", "北京市", "县", "昌平县"},
-                                         LookupCase{"411422", "河南省", "商丘市", "睢 县"},
-                                         LookupCase{"710000", "台湾省", "", ""},
-                                         LookupCase{"460001", "海南省", "", ""},
-                                         LookupCase{"4600", "海南省", "", ""},
-                                         LookupCase{"469001", "海南省", "省直辖县级行政单位", "五指山市"},
-                                         LookupCase{"99", "", "", ""},
-                                         LookupCase{"1", "", "", ""}));
+                         testing::Values(LookupCase{"11", 0, "北京市", "", "", "2006 - -"},
+                                         LookupCase{"110", 0, "北京市", "", "", "2006 - -"},
+                                         LookupCase{"1101", 0, "北京市", "市辖区", "", "2006 2006 -"},
+                                         LookupCase{"11010", 0, "北京市", "市辖区", "", "2006 2006 -"},
+                                         LookupCase{"110100", 0, "北京市", "市辖区", "", "2006 2006 -"},
+                                         LookupCase{"110101", 0, "北京市", "市辖区", "东城区", k2006},
+                                         LookupCase{"110221", 0, "北京市", "县", "昌平县", "2006 2006 1999"},
+                                         LookupCase{"411422", 0, "河南省", "商丘市", "睢 县", k2006},
+                                         LookupCase{"710000", 0, "台湾省", "", "", "2006 - -"},
+                                         LookupCase{"460001", 0, "海南省", "", "", "2006 - -"},
+                                         LookupCase{"4600", 0, "海南省", "", "", "2006 - -"},
+                                         LookupCase{"469001", 0, "海南省", "省直辖县级行政单位", "五指山市", k2006},
+                                         LookupCase{"120116", 0, "天津市", "市辖区", "滨海新区",
+                                                    "2006 2006 history:2009-2024"},
+                                         LookupCase{"132201", 0, "河北省", "邢台地区", "南宫市",
+                                                    "2006 history:1981-1992 history:1986-1992"},
+                                         LookupCase{"1322", 0, "河北省", "邢台地区", "", "2006 history:1981-1992 -"},
+                                         LookupCase{"99", 0, "", "", "", "- - -"},
+                                         LookupCase{"1", 0, "", "", "", "- - -"}));
+
+// Every county-level span of the history whose code neither list holds
+// names the county of a holder born in one of its years.
+TEST_F(Tables, EveryHistoryCountyNamesItsHoldersCounty) {
+  const RegionHistory& history = tables().History;
+  std::size_t walked = 0;
+  for (const HistorySpan& span : history.Spans()) {
+    char code[7];
+    std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(span.Code));
+    if (!IsCountyLevel(code) || tables().Table2006.FindCode(code) < tables().Table2006.LineCount() ||
+        tables().Table1999.FindCode(code) < tables().Table1999.LineCount()) {
+      continue;
+    }
+    for (int year : {int{span.FirstYear}, (span.FirstYear + span.LastYear) / 2, int{span.LastYear}}) {
+      const RegionNames names = ResolveIdRegion(tables(), code, year);
+      ASSERT_EQ(names.County, span.Name) << code << " born " << year;
+      ASSERT_EQ(names.CountySource, (NameSource{NameList::History, span.FirstYear, span.LastYear}))
+          << code << " born " << year;
+    }
+    ++walked;
+  }
+  EXPECT_GT(walked, 2000u);  // the history adds thousands of county spans
+}
+
+TEST(RegionHistory, ReadsSpansAndPicksOneForABirthYear) {
+  const RegionHistory history(Gbk("# code\tfirst\tlast\tname\n"
+                                  "132201\t1981\t1982\t邢台市\n"
+                                  "132201\t1986\t1992\t南宫市\n"
+                                  "not a span\n"
+                                  "132202\t1990\t1990\t甲\n"));
+  ASSERT_EQ(history.SpanCount(), 3u);
+  const auto name = [&](const HistorySpan* span) { return span ? Utf8(span->Name) : std::string("(none)"); };
+  EXPECT_EQ(name(history.SpanForBirthYear("132201", 1981)), "邢台市");
+  EXPECT_EQ(name(history.SpanForBirthYear("132201", 1982)), "邢台市");
+  EXPECT_EQ(name(history.SpanForBirthYear("132201", 1970)), "邢台市");  // the first span after the year
+  EXPECT_EQ(name(history.SpanForBirthYear("132201", 1983)), "南宫市");  // in the gap: the next span
+  EXPECT_EQ(name(history.SpanForBirthYear("132201", 1992)), "南宫市");
+  EXPECT_EQ(name(history.SpanForBirthYear("132201", 2020)), "南宫市");  // after all spans: the last
+  EXPECT_EQ(name(history.LatestSpan("132201")), "南宫市");
+  EXPECT_EQ(name(history.SpanForBirthYear("132202", 1991)), "甲");
+  EXPECT_EQ(name(history.SpanForBirthYear("132203", 1990)), "(none)");
+  EXPECT_EQ(name(history.SpanForBirthYear("13220", 1990)), "(none)");
+  EXPECT_EQ(name(history.LatestSpan("13220x")), "(none)");
+  EXPECT_EQ(name(history.LatestSpan("")), "(none)");
+}
+
+TEST_F(Tables, TheHistoryHasItsFigures) {
+  const RegionHistory& history = tables().History;
+  EXPECT_EQ(history.SpanCount(), 6693u);
+  std::size_t codes = 0;
+  for (std::size_t i = 0; i < history.Spans().size(); ++i) {
+    if (i == 0 || history.Spans()[i].Code != history.Spans()[i - 1].Code) ++codes;
+  }
+  EXPECT_EQ(codes, 6450u);
+}
 
 // The searches in the 2006 table share one cursor: a city row that stands
 // before its province row is not found there, and the 1999 table is asked.
 TEST(SharedCursor, LaterSearchesStartWhereTheEarlierOneStopped) {
   const RegionTables tables{RegionTable(Gbk("110100\u3000甲\n110000\u3000北京市\n110101\u3000东城区\n")),
                             RegionTable(Gbk("110100 乙\n"))};
-  EXPECT_EQ(ResolveIdRegion(tables, "110101"), (RegionNames{Gbk("北京市"), Gbk("乙"), ""}));
+  EXPECT_EQ(Show(ResolveIdRegion(tables, "110101", 1980)), "北京市 | 乙 |  | 2006 1999 -");
 }
 
 TEST(SharedCursor, AMissingProvinceLeavesTheCursorPastTheEnd) {
   // The 2006 table holds city and county but not the province: both come
-  // from the 1999 table or stay empty.
+  // from the 1999 table, the history, or stay empty.
   const RegionTables tables{RegionTable(Gbk("110100\u3000甲\n110101\u3000乙\n")),
-                            RegionTable(Gbk("110000 北京市\n110101 丙\n"))};
-  EXPECT_EQ(ResolveIdRegion(tables, "110101"), (RegionNames{Gbk("北京市"), "", Gbk("丙")}));
+                            RegionTable(Gbk("110000 北京市\n110101 丙\n")),
+                            RegionHistory(Gbk("110100\t1981\t2024\t丁\n"))};
+  EXPECT_EQ(Show(ResolveIdRegion(tables, "110101", 1980)), "北京市 | 丁 | 丙 | 1999 history:1981-2024 1999");
 }
 
 // ---------------------------------------------------------------- lookups by name

@@ -112,6 +112,21 @@ class WindowTest : public quenlay::test::WindowTestBase {
                                << QStringList{u"云南省"_qs, u"玉溪市"_qs, u"元江哈尼族彝族傣族自治县"_qs,
                                               u"女"_qs, u"1980年06月06日"_qs}
                                << done;
+    // Names only the code history knows, by the holder's birth year.
+    const auto history = [](const char* city, const char* county, const char* date) {
+      return QStringList{u"天津市"_qs, QString::fromUtf8(city), QString::fromUtf8(county), u"男"_qs, QString::fromUtf8(date)};
+    };
+    QTest::newRow("120116 born 2010") << "120116201001010011" << ok << QString()
+                                      << history("市辖区", "滨海新区", "2010年01月01日") << done;
+    QTest::newRow("120116 born 1990") << "120116199001010011" << ok << QString()
+                                      << history("市辖区", "滨海新区", "1990年01月01日") << done;
+    for (const auto& [number, county, date] :
+         {std::tuple{"132201198101010019", u"邢台市"_qs, u"1981年01月01日"_qs},
+          std::tuple{"132201198401010010", u"南宫市"_qs, u"1984年01月01日"_qs},
+          std::tuple{"132201200001010011", u"南宫市"_qs, u"2000年01月01日"_qs}}) {
+      QTest::newRow(number) << number << ok << QString()
+                            << QStringList{u"河北省"_qs, u"邢台地区"_qs, county, u"男"_qs, date} << done;
+    }
     QTest::newRow("empty") << "" << ok << u"请输入15或18位的身份证号码"_qs << none << wait;
     QTest::newRow("16 digits") << "1101011900010100" << ok << u"请输入15或18位的身份证号码"_qs << none << wait;
     QTest::newRow("15 with a letter") << "1101010001010a1" << ok << u"前15位身份证号码必须为数字"_qs << none
@@ -152,6 +167,34 @@ class WindowTest : public quenlay::test::WindowTestBase {
     }
     QCOMPARE(Results(), results);
     QCOMPARE(StatusText(*form), status);
+  }
+
+  // A name from the code history has its own colour and a note of its
+  // years; names from the code lists have neither.
+  void historyNamesAreMarked() {
+    Type(Edit1, "132201198401010010");
+    QTest::keyClick(Edit1, Qt::Key_Return);
+    const auto* province = Control<QLabel>(*form, "Label6");
+    const auto* city = Control<QLabel>(*form, "Label7");
+    const auto* county = Control<QLabel>(*form, "Label8");
+    QCOMPARE(city->toolTip(), u"行政区划代码历史数据：1981-1992年使用此名称"_qs);
+    QCOMPARE(county->toolTip(), u"行政区划代码历史数据：1986-1992年使用此名称"_qs);
+    QCOMPARE(county->accessibleDescription(), county->toolTip());
+    QCOMPARE(province->toolTip(), QString());
+    QCOMPARE(province->accessibleDescription(), QString());
+    const QColor plain = province->palette().color(QPalette::WindowText);
+    QVERIFY(city->palette().color(QPalette::WindowText) != plain);
+    QCOMPARE(county->palette().color(QPalette::WindowText), city->palette().color(QPalette::WindowText));
+
+    // A number whose names all come from the lists leaves no mark behind.
+    Type(Edit1, "110101198001010010");
+    QCOMPARE(county->toolTip(), QString());  // cleared by the edit
+    QTest::keyClick(Edit1, Qt::Key_Return);
+    QCOMPARE(county->text(), u"东城区"_qs);
+    for (const QLabel* label : {province, city, county}) {
+      QCOMPARE(label->toolTip(), QString());
+      QCOMPARE(label->palette().color(QPalette::WindowText), plain);
+    }
   }
 
   void editingTheIdFieldClearsTheResults() {
@@ -268,6 +311,7 @@ class WindowTest : public quenlay::test::WindowTestBase {
     QCOMPARE(Control<QLabel>(*form, "ProductName")->text(), u"Quenlay Ver 1"_qs);
     QVERIFY(Control<QLabel>(*form, "Copyright")->text().startsWith(u"作者："_qs));
     QCOMPARE(Control<QLabel>(*form, "Label11")->text(), u"(含1999年和2006年最新数据库)"_qs);
+    QVERIFY(Control<QLabel>(*form, "Label11")->toolTip().contains(u"1981-2024年行政区划代码历史数据"_qs));
     QCOMPARE(Control<QLabel>(*form, "Comments")->text(),
              u"    感谢您使用Quenlay。这是免费软件，您可以随意使用并可自由分发，但分发时请保持程序的完整性。"_qs);
     auto* edit3 = Control<QLineEdit>(*form, "Edit3");

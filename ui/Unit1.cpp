@@ -100,6 +100,62 @@ void FillList(QComboBox* list, const std::vector<std::string>& names) {
 
 std::string ListText(const QComboBox* list) { return ToGbk(list->currentText()); }
 
+// Names that only the code history knows are shown in this colour, with a
+// note of their years as tooltip and accessible description; names from the
+// two code lists look as always and carry no note.
+const QColor kHistoryColour(0x8B, 0x45, 0x13);
+
+void SetNote(QLabel* label, const QString& note) {
+  label->setToolTip(note);
+  label->setAccessibleDescription(note);
+}
+
+// A label holding one name: in the history's colour with its note, or as always.
+void MarkHistory(QLabel* label, const QString& note) {
+  QPalette palette;  // an empty palette: the label's colours come from its box again
+  if (!note.isEmpty()) {
+    palette = label->parentWidget()->palette();
+    palette.setColor(QPalette::WindowText, kHistoryColour);
+  }
+  label->setPalette(palette);
+  SetNote(label, note);
+}
+
+QString HistoryNote(const quenlay::NameSource& source) {
+  if (source.List != quenlay::NameList::History) return {};
+  return FromUtf8(texts::HistoryNote(source.FirstYear, source.LastYear));
+}
+
+// The prefix page's result line, "Province City County" joined by single
+// spaces, with each name only the history knows in the history's colour;
+// and the notes of those names, one a line. Without such a name the line is
+// plain text and there is no note.
+struct ResultLine {
+  QString text;
+  Qt::TextFormat format = Qt::PlainText;
+  QString notes;
+};
+
+ResultLine MakeResultLine(const quenlay::RegionNames& names) {
+  const std::pair<const std::string*, const quenlay::NameSource*> parts[] = {
+      {&names.Province, &names.ProvinceSource}, {&names.City, &names.CitySource}, {&names.County, &names.CountySource}};
+  QStringList plain, marked, notes;
+  for (const auto& [name, source] : parts) {
+    const QString text = FromGbk(*name);
+    plain << text;
+    if (source->List != quenlay::NameList::History) {
+      marked << text.toHtmlEscaped();
+      continue;
+    }
+    marked << QStringLiteral("<span style=\"color: %1\">%2</span>").arg(kHistoryColour.name(), text.toHtmlEscaped());
+    notes << text + FromUtf8(texts::kNameNoteSeparator) + HistoryNote(*source);
+  }
+  if (notes.isEmpty()) return {plain.join(u' ')};
+  // Kept whole, spaces and all, as the plain line would be.
+  return {QStringLiteral("<span style=\"white-space: pre\">%1</span>").arg(marked.join(u' ')), Qt::RichText,
+          notes.join(u'\n')};
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -162,9 +218,13 @@ void TForm1::FormShow() { Edit1->setFocus(); }
 void TForm1::Button1Click() {
   const std::optional<quenlay::IdQueryResult> result = quenlay::QueryIdNumber(ToGbk(Edit1->text()), FTables, *this);
   if (!result) return;
-  SetLabel(Label6, FromGbk(result->Region.Province));
-  SetLabel(Label7, FromGbk(result->Region.City));
-  SetLabel(Label8, FromGbk(result->Region.County));
+  const quenlay::RegionNames& region = result->Region;
+  SetLabel(Label6, FromGbk(region.Province));
+  SetLabel(Label7, FromGbk(region.City));
+  SetLabel(Label8, FromGbk(region.County));
+  MarkHistory(Label6, HistoryNote(region.ProvinceSource));
+  MarkHistory(Label7, HistoryNote(region.CitySource));
+  MarkHistory(Label8, HistoryNote(region.CountySource));
   SetLabel(Label9, FromUtf8(texts::SexName(result->Sex)));
   SetLabel(Label10, FromUtf8(texts::BirthDateText(result->BirthDate)));
   SetStatus(texts::kQueryDone);
@@ -172,6 +232,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Edit1Change() {
   for (QLabel* label : {Label6, Label7, Label8, Label9, Label10}) SetLabel(label, {});
+  for (QLabel* label : {Label6, Label7, Label8}) MarkHistory(label, {});
   SetStatus(texts::kWaiting);
 }
 
@@ -185,7 +246,7 @@ void TForm1::Button2Click() {
   Edit2->setText(FromGbk(quenlay::IDUpdate(text)));
 }
 
-void TForm1::Edit5Change() { Label17->clear(); }
+void TForm1::Edit5Change() { ClearPrefixResult(); }
 
 void TForm1::Button3Click() {
   const std::string entry(quenlay::TrimText(ToGbk(Edit5->text())));
@@ -194,13 +255,14 @@ void TForm1::Button3Click() {
     Edit5->setFocus();
     return;
   }
-  Label17->clear();
+  ClearPrefixResult();
   if (!quenlay::AllDigits(entry)) {
     ShowWarning(texts::kPrefixNotDigits);
     Edit5->setFocus();
     return;
   }
   const quenlay::RegionNames names = quenlay::ResolvePrefixRegion(FTables, entry);
+  // Single spaces whether or not a name is empty.
   const std::string line = names.Province + " " + names.City + " " + names.County;
   // No county where the entry names one (more than four digits, a county
   // level code), or nothing at all: there is no data for it.
@@ -209,7 +271,10 @@ void TForm1::Button3Click() {
     ShowWarning(texts::kNoCountyData);
     return;
   }
-  Label17->setText(FromGbk(line));
+  const ResultLine result = MakeResultLine(names);
+  Label17->setTextFormat(result.format);
+  Label17->setText(result.text);
+  SetNote(Label17, result.notes);
 }
 
 void TForm1::PageControl1Change() {
@@ -316,6 +381,12 @@ QMessageBox::StandardButton TForm1::ShowBox(QMessageBox::Icon icon, const QStrin
     if (QAbstractButton* shown = box.button(button)) shown->setText(FromUtf8(name));
   }
   return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void TForm1::ClearPrefixResult() {
+  Label17->clear();
+  Label17->setTextFormat(Qt::PlainText);
+  SetNote(Label17, {});
 }
 
 void TForm1::ClearReverseResult() {

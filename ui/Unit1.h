@@ -67,6 +67,8 @@ class TForm1 : public QWidget, public Ui::Form1, private quenlay::IdQueryWindow 
   void Run(void (TForm1::*handler)());
 
   void SetStatus(std::string_view text);
+  // Empties the result line of the prefix page.
+  void ClearPrefixResult();
   // Empties the full name and the code of the reverse lookup page.
   void ClearReverseResult();
 

@@ -46,6 +46,16 @@ inline std::string BirthDateText(std::string_view digits) {
   return text;
 }
 
+// The note on a name that only the code history knows, naming the years of
+// its span: "行政区划代码历史数据：1986-1992年使用此名称".
+inline std::string HistoryNote(int firstYear, int lastYear) {
+  std::string note = "行政区划代码历史数据：" + std::to_string(firstYear);
+  if (lastYear != firstYear) note += "-" + std::to_string(lastYear);
+  return note + "年使用此名称";
+}
+// Between a name and its note where a line holds several names: "滨海新区：…".
+inline constexpr std::string_view kNameNoteSeparator = "：";
+
 // The conversion box.
 inline constexpr std::string_view kConvertFifteen = "请输入15位的身份证号码";
 
