@@ -21,6 +21,8 @@ esac
 packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev)
 # Chinese glyphs for the window; the offscreen tests draw no text that is checked.
 [ "$mode" = run ] && packages+=(fonts-wqy-zenhei)
+# The validators of the desktop entry and the AppStream data, for their tests.
+[ "$mode" = test ] && packages+=(desktop-file-utils appstream)
 [ "$mode" = deps ] && packages+=("$@")
 
 missing=()
