@@ -7,7 +7,9 @@
 #                     only install what is missing, and the named packages
 #
 # Packages come from Debian with apt-get (through sudo when not root); only
-# the missing ones are installed. The build goes to ./build.
+# the missing ones are installed. The build goes to ./build. The environment
+# variable CMAKE_BUILD_PARALLEL_LEVEL sets how many compile jobs and tests run
+# at once (default: Ninja's choice, cores + 2, and one test per core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -43,7 +45,7 @@ fi
 cmake --preset default
 if [ "$mode" = test ]; then
   cmake --build --preset default
-  ctest --preset default --parallel "$(nproc)"
+  ctest --preset default --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 else
   cmake --build --preset default --target quenlay
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
