@@ -7,7 +7,9 @@
 #                     only install what is missing, and the named packages
 #
 # Packages come from Debian with apt-get (through sudo when not root); only
-# the missing ones are installed. The build goes to ./build.
+# the missing ones are installed. The build goes to ./build. The environment
+# variable CMAKE_BUILD_PARALLEL_LEVEL sets how many compile jobs and tests run
+# at once (default: Ninja's choice, cores + 2, and one test per core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,6 +23,8 @@ esac
 packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev)
 # Chinese glyphs for the window; the offscreen tests draw no text that is checked.
 [ "$mode" = run ] && packages+=(fonts-wqy-zenhei)
+# The validators of the desktop entry and the AppStream data, for their tests.
+[ "$mode" = test ] && packages+=(desktop-file-utils appstream)
 [ "$mode" = deps ] && packages+=("$@")
 
 missing=()
@@ -41,7 +45,7 @@ fi
 cmake --preset default
 if [ "$mode" = test ]; then
   cmake --build --preset default
-  ctest --preset default --parallel "$(nproc)"
+  ctest --preset default --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 else
   cmake --build --preset default --target quenlay
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

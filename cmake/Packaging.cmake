@@ -1,0 +1,46 @@
+# Packages of Quenlay, made by CPack from the install rules: whatever
+# `cmake --install` puts in place goes into the package. Included by the
+# top-level CMakeLists.txt only when Quenlay is the top-level project.
+#
+#   cmake --build --preset default --target package    (or: cd build && cpack)
+#
+# On Linux this makes build/quenlay_<version>_<arch>.deb. Its dependencies are
+# worked out from the installed programs by dpkg-shlibdeps (package dpkg-dev).
+
+# Values reach CPack as written here, backslashes and quotes included.
+set(CPACK_VERBATIM_VARIABLES YES)
+set(CPACK_PACKAGE_NAME quenlay)
+set(CPACK_PACKAGE_VENDOR "${QUENLAY_AUTHOR_NAME}")
+set(CPACK_PACKAGE_CONTACT "${QUENLAY_AUTHOR_NAME} <${QUENLAY_EMAIL}>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${quenlay_homepage_url}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check PRC resident identity numbers and look up their region")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Quenlay checks the resident identity numbers of the People's Republic of
+China. Type an 18-character number (GB 11643-1999) or an old 15-digit one,
+and Quenlay checks its length, digits and check character, converts a
+15-digit number to 18 characters, names the province, city and county of its
+address code and tells the holder's sex and date of birth.
+
+The region names come from two GB/T 2260 code lists compiled into the
+program: the 2006 list first, the 1999 list for what 2006 lacks. Quenlay
+reads no file, uses no network and keeps no settings.")
+# Packages go to the build folder, wherever cpack is started.
+set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}")
+set(CPACK_STRIP_FILES ON)
+# `package_source`: the sources without build folders and Git data.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/")
+
+if(UNIX AND NOT APPLE)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUENLAY_AUTHOR_NAME} <${QUENLAY_EMAIL}>")
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The window's Chinese text needs a font with Chinese glyphs.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-zenhei | fonts-noto-cjk")
+endif()
+
+include(CPack)
