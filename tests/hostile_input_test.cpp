@@ -99,6 +99,23 @@ class HostileInputTest : public quenlay::test::WindowTestBase {
     }
   }
 
+  // Pasting lone surrogates after typed digits never takes typed digits
+  // away, and what the core receives is within the field's 18 bytes.
+  void pastingAfterTypedDigitsKeepsThem() {
+    auto* edit1 = Control<QLineEdit>(*form, "Edit1");
+    const QString high(QChar(0xD800));
+    for (const auto& [typed, count, kept] : {std::tuple{u"123456789012"_qs, 10, u"123456789012"_qs + high.repeated(6)},
+                                             std::tuple{u"12345678901234567"_qs, 2, u"12345678901234567"_qs + high}}) {
+      edit1->setFocus();
+      edit1->clear();
+      quenlay::test::TypeText(edit1, typed);
+      QGuiApplication::clipboard()->setText(high.repeated(count));
+      QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(edit1->text(), kept);
+      QCOMPARE(quenlay::ToGbk(edit1->text()).size(), 18u);
+    }
+  }
+
   // Typing on in a full field changes nothing, wherever the cursor is.
   void typingIntoAFullFieldIsCut() {
     auto* edit1 = Control<QLineEdit>(*form, "Edit1");

@@ -1,7 +1,13 @@
 #include "ui/gbk_qt.h"
 
+#include <QLineEdit>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
+#include <vector>
+
+#include "region/gbk_text.h"
 
 namespace quenlay {
 
@@ -19,15 +25,27 @@ QStringDecoder& Decoder() {
   return decoder;
 }
 
-// Bytes of the one character (a surrogate pair counts as one) in `character`.
-int GbkLength(QStringView character) {
-  if (character.size() == 1 && character.front().unicode() < 0x80) return 1;
-  return static_cast<int>(ToGbk(character).size());
+// Whether a character starts at `i`: not on the low half of a surrogate pair.
+bool StartsCharacter(QStringView text, qsizetype i) {
+  return i <= 0 || i >= text.size() || !(text[i].isLowSurrogate() && text[i - 1].isHighSurrogate());
 }
 
-// Length in UTF-16 units of the character that ends just before `end`.
-qsizetype CharacterBefore(QStringView text, qsizetype end) {
-  return end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? 2 : 1;
+// The GBK bytes of each character of `text` (a surrogate pair is one), read
+// off `gbk`, the conversion of the whole text: a character GBK holds is a
+// lead byte and one more, any other (ASCII, or "?" for what GBK cannot hold)
+// one byte. Empty when the conversion does not line up with the characters.
+std::vector<int> CharacterBytes(QStringView text, std::string_view gbk) {
+  std::vector<int> bytes;
+  std::size_t at = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!StartsCharacter(text, i)) continue;
+    if (at >= gbk.size()) return {};
+    const int length = IsGbkLeadByte(static_cast<unsigned char>(gbk[at])) && at + 1 < gbk.size() ? 2 : 1;
+    bytes.push_back(length);
+    at += static_cast<std::size_t>(length);
+  }
+  if (at != gbk.size()) return {};
+  return bytes;
 }
 
 }  // namespace
@@ -36,10 +54,12 @@ bool GbkAvailable() { return Encoder().isValid() && Decoder().isValid(); }
 
 std::string ToGbk(QStringView text) {
   // The converter drops a high surrogate that ends the text (it would wait for
-  // its other half); like any character GBK cannot hold, it becomes "?".
-  const bool endsInHalfPair = !text.isEmpty() && text.back().isHighSurrogate();
-  QByteArray bytes = Encoder().encode(endsInHalfPair ? text.chopped(1) : text);
-  if (endsInHalfPair) bytes += '?';
+  // its other half), and the one before it, when that too is a high one; like
+  // any character GBK cannot hold, each becomes "?".
+  qsizetype halves = 0;
+  while (halves < text.size() && text[text.size() - 1 - halves].isHighSurrogate()) ++halves;
+  QByteArray bytes = Encoder().encode(text.chopped(halves));
+  bytes.append(halves, '?');
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
@@ -47,28 +67,70 @@ QString FromGbk(std::string_view gbk) {
   return Decoder().decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
 }
 
-GbkByteLimit::GbkByteLimit(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}
+GbkByteLimit::GbkByteLimit(int maxBytes, QLineEdit* edit)
+    : QValidator(edit), maxBytes_(maxBytes), before_(edit->text()) {
+  // A change is validated before the edit announces it, so this is the text
+  // before the next change.
+  connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+}
 
 QValidator::State GbkByteLimit::validate(QString& input, int& pos) const {
-  int excess = static_cast<int>(ToGbk(input).size()) - maxBytes_;
-  if (excess <= 0) return Acceptable;
-  // The new text ends at the cursor: drop it character by character from its
-  // end until the rest fits.
-  qsizetype cut = pos;
-  while (excess > 0 && cut > 0) {
-    const qsizetype length = CharacterBefore(input, cut);
-    excess -= GbkLength(QStringView(input).mid(cut - length, length));
-    cut -= length;
+  const std::string gbk = ToGbk(input);
+  if (gbk.size() <= static_cast<std::size_t>(maxBytes_)) return Acceptable;
+
+  // The new text lies between what the input shares with the text before at
+  // its start (up to the cursor, where the new text ends) and at its end.
+  const qsizetype size = input.size();
+  qsizetype head = 0;
+  while (head < std::min<qsizetype>(pos, before_.size()) && input[head] == before_[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < std::min(size - pos, before_.size() - head) &&
+         input[size - 1 - tail] == before_[before_.size() - 1 - tail]) {
+    ++tail;
   }
-  input.remove(cut, pos - cut);
-  pos = static_cast<int>(cut);
-  // A text set whole with the cursor at its start: cut its end instead.
-  while (excess > 0 && !input.isEmpty()) {
-    const qsizetype length = CharacterBefore(input, input.size());
-    excess -= GbkLength(QStringView(input).right(length));
-    input.chop(length);
+  while (!StartsCharacter(input, head)) --head;  // never split a surrogate pair
+  while (!StartsCharacter(input, size - tail)) --tail;
+
+  // Of the new text, the characters that fit, from its start; characters
+  // counted as the whole text converts.
+  const std::vector<int> bytes = CharacterBytes(input, gbk);
+  if (bytes.empty() && !input.isEmpty()) return Invalid;  // cannot count: keep the text before
+  qsizetype units = head;   // UTF-16 units kept of the head and the new text
+  std::size_t character = 0;
+  int used = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    if (!StartsCharacter(input, i)) continue;
+    if (i < head || i >= size - tail) used += bytes[character];
+    ++character;
   }
-  pos = std::min(pos, static_cast<int>(input.size()));
+  character = 0;
+  for (qsizetype i = 0; i < size - tail; ++i) {
+    if (!StartsCharacter(input, i)) continue;
+    if (i >= head) {
+      if (used + bytes[character] > maxBytes_) break;
+      used += bytes[character];
+      units = i + (i + 1 < size && !StartsCharacter(input, i + 1) ? 2 : 1);
+    }
+    ++character;
+  }
+  QString kept = input.left(units) + input.right(tail);
+  qsizetype cursor = units;
+  // A text already over the limit before the change loses its end too; and
+  // a cut that joins a high and a low surrogate into one character is
+  // counted again.
+  while (ToGbk(kept).size() > static_cast<std::size_t>(maxBytes_) && !kept.isEmpty()) {
+    const qsizetype last = StartsCharacter(kept, kept.size() - 1) ? 1 : 2;
+    if (cursor > head) {
+      const qsizetype drop = StartsCharacter(kept, cursor - 1) ? 1 : 2;
+      kept.remove(cursor - drop, drop);
+      cursor -= drop;
+    } else {
+      kept.chop(last);
+      cursor = std::min(cursor, kept.size());
+    }
+  }
+  input = kept;
+  pos = static_cast<int>(cursor);
   return Acceptable;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QValidator>
 
+class QLineEdit;
+
 #include <string>
 #include <string_view>
 
@@ -20,17 +22,19 @@ std::string ToGbk(QStringView text);
 // The text of GBK bytes.
 QString FromGbk(std::string_view gbk);
 
-// Keeps a line edit's text within a number of GBK bytes. What is typed or
-// pasted beyond the limit is cut at a character boundary: the text already
-// in the field stays, and of the new text only as much as fits goes in.
+// Keeps a line edit's text within a number of GBK bytes, counted as the whole
+// text converts. What is typed or pasted beyond the limit is cut at a
+// character boundary: the text that was in the field before stays as it was,
+// and of the new text only as much as fits goes in, from its start.
 class GbkByteLimit : public QValidator {
  public:
-  GbkByteLimit(int maxBytes, QObject* parent);
+  GbkByteLimit(int maxBytes, QLineEdit* edit);
   State validate(QString& input, int& pos) const override;
   int maxBytes() const { return maxBytes_; }
 
  private:
   int maxBytes_;
+  QString before_;  // the edit's text before the change being validated
 };
 
 }  // namespace quenlay
