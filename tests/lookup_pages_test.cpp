@@ -1,6 +1,8 @@
 // The prefix query page and the reverse lookup page, on the real window
 // (QT_QPA_PLATFORM=offscreen).
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -299,6 +301,24 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     QCOMPARE(FullName(), QString());
     QCOMPARE(Code(), QString());
     QCOMPARE(form->FProvincePrefix, "11");  // the remembered prefixes stay
+    QCOMPARE(FocusName(*form), u"ComboBox1"_qs);  // where the user has to start
+  }
+
+  // A list opens below its field as a drop-down of at most 15 rows, with a
+  // scroll bar for the rest.
+  void aListOpensAsADropDown() {
+    ShowPage("TabSheet3");
+    QComboBox* provinces = lists[0];
+    QCOMPARE(provinces->count(), 34);
+    provinces->showPopup();
+    QWidget* popup = provinces->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    const int row = provinces->view()->sizeHintForRow(0);
+    QVERIFY(popup->height() <= 15 * row + 2 * popup->frameGeometry().height() - 2 * popup->height() + 8);
+    QVERIFY(popup->height() >= 10 * row);
+    QVERIFY(provinces->view()->verticalScrollBar()->isVisible());
+    QVERIFY(popup->geometry().top() >= provinces->mapToGlobal(QPoint(0, provinces->height())).y() - 1);
+    provinces->hidePopup();
   }
 
   void theStatusStaysUntilTheIdFieldChangesOrAQueryCompletes() {

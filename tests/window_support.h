@@ -8,18 +8,29 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
+#include <qpa/qplatformwindow.h>
 
 #include <deque>
 #include <memory>
 #include <vector>
 
 #include "ui/Unit1.h"
+#include "ui/application.h"
 
 namespace quenlay::test {
 
+// The title a window system shows for a window title: Qt's platform windows
+// (X11, Windows) add the application's display name to a title that does not
+// end with it.
+struct PlatformWindowTitle : QPlatformWindow {
+  static QString Of(const QString& title) { return formatWindowTitle(title, QStringLiteral(" \u2014 ")); }
+};
+
+inline QString PlatformTitle(const QString& title) { return PlatformWindowTitle::Of(title); }
+
 // A message box as the user saw it.
 struct SeenBox {
-  QString caption;
+  QString caption;  // as the window system shows it
   QMessageBox::Icon icon;
   QString text;
   QMessageBox::StandardButtons buttons;
@@ -40,7 +51,7 @@ class BoxAnswerer : public QObject {
   void AnswerOpenBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    seen.push_back({box->windowTitle(), box->icon(), box->text(), box->standardButtons()});
+    seen.push_back({PlatformTitle(box->windowTitle()), box->icon(), box->text(), box->standardButtons()});
     QMessageBox::StandardButton answer = box->button(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
     if (!answers_.empty()) {
       answer = answers_.front();
@@ -61,8 +72,9 @@ inline std::unique_ptr<TForm1> OpenWindow() {
   return form;
 }
 
-// The base of every window test program: each test function gets a new
-// window, opened as at start-up, in `form`; Opened() runs next.
+// The base of every window test program: the application is set up as the
+// program sets it up, and each test function gets a new window, opened as at
+// start-up, in `form`; Opened() runs next.
 class WindowTestBase : public QObject {
   Q_OBJECT
 
@@ -71,6 +83,9 @@ class WindowTestBase : public QObject {
   virtual void Opened() {}
 
  private slots:
+  void initTestCase() {
+    if (!SetUpApplication(*qApp)) qFatal("the application could not be set up");
+  }
   void init() {
     form = OpenWindow();
     Opened();

@@ -1,6 +1,9 @@
 // The window, its ID number page and its about page, driven with key events
 // on the real window (QT_QPA_PLATFORM=offscreen).
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -58,6 +61,7 @@ class WindowTest : public quenlay::test::WindowTestBase {
     QCOMPARE(StatusText(*form), u"等待查询"_qs);
     QCOMPARE(Results(), QStringList(5));
     QCOMPARE(form->windowTitle(), u"Quenlay"_qs);
+    QCOMPARE(quenlay::test::PlatformTitle(form->windowTitle()), u"Quenlay"_qs);
   }
 
   void theWindowHasAFixedSizeAndNoMaximiseButton() {
@@ -66,6 +70,71 @@ class WindowTest : public quenlay::test::WindowTestBase {
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(Control<QStatusBar>(*form, "StatusBar1")->findChild<QLabel*>()->width(), 150);
+  }
+
+  // Qt's own texts are Chinese: the right-click menu of a field.
+  void contextMenusAreChinese() {
+    const auto actionTexts = [](QLineEdit* edit) {
+      std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+      QStringList texts;
+      for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) texts << action->text();
+      }
+      return texts;
+    };
+    QCOMPARE(actionTexts(Edit1), (QStringList{u"撤消(&U)\tCtrl+Z"_qs, u"重做(&R)\tCtrl+Y"_qs, u"剪切(&T)\tCtrl+X"_qs,
+                                              u"复制(&C)\tCtrl+C"_qs, u"粘贴(&P)\tCtrl+V"_qs, u"删除"_qs,
+                                              u"全选\tCtrl+A"_qs}));
+    QCOMPARE(actionTexts(Control<QLineEdit>(*form, "Edit3")), (QStringList{u"复制(&C)\tCtrl+C"_qs, u"全选\tCtrl+A"_qs}));
+  }
+
+  // Ctrl+Tab goes to the next page and Ctrl+Shift+Tab to the one before,
+  // from every control that can have the focus, on every page.
+  void ctrlTabSwitchesPagesFromEveryControl() {
+    auto* pages = Control<QTabWidget>(*form, "PageControl1");
+    int controls = 0;
+    for (int page = 0; page < pages->count(); ++page) {
+      pages->setCurrentIndex(page);
+      for (QWidget* control : pages->widget(page)->findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(pages->widget(page))) continue;
+        for (const auto& [modifiers, step] : {std::pair{Qt::KeyboardModifiers(Qt::ControlModifier), 1},
+                                              std::pair{Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier), -1}}) {
+          pages->setCurrentIndex(page);
+          control->setFocus();
+          QVERIFY2(control->hasFocus(), qPrintable(control->objectName()));
+          QTest::keyClick(control, step > 0 ? Qt::Key_Tab : Qt::Key_Backtab, modifiers);
+          QVERIFY2(pages->currentIndex() == (page + step + pages->count()) % pages->count(),
+                   qPrintable(control->objectName()));
+        }
+        ++controls;
+      }
+    }
+    QVERIFY(controls >= 10);
+  }
+
+  void theThreeButtonsAreDefaultButtons() {
+    for (const char* name : {"Button1", "Button2", "Button3"}) QVERIFY2(Control<QPushButton>(*form, name)->isDefault(), name);
+  }
+
+  // Bold text takes a face that has a real bold, so that it stays bold at
+  // any scale factor (a made-up bold of a CJK font is faint at 200 %).
+  void boldTextHasARealBoldFace() {
+    for (const char* name : {"ProductName", "Label16"}) {
+      const QFontInfo info(Control<QLabel>(*form, name)->font());
+      QVERIFY2(info.bold(), name);
+      QVERIFY2(QFontDatabase::styles(info.family()).contains(u"Bold"_qs), qPrintable(info.family()));
+    }
+  }
+
+  // The read-only contact lines show the focus.
+  void theContactLinesShowTheFocus() {
+    Control<QTabWidget>(*form, "PageControl1")->setCurrentWidget(Control<QWidget>(*form, "TabSheet2"));
+    auto* edit3 = Control<QLineEdit>(*form, "Edit3");
+    Control<QLineEdit>(*form, "Edit4")->setFocus();
+    const QImage unfocused = edit3->grab().toImage();
+    edit3->setFocus(Qt::TabFocusReason);
+    QVERIFY(edit3->hasFocus());
+    QVERIFY(edit3->grab().toImage() != unfocused);
   }
 
   // The fonts the form states, in pixels, and the byte limits of the fields.

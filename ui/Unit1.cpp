@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyleFactory>
@@ -34,22 +36,34 @@ namespace {
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The form names SimSun; where it is missing (Linux), these take its place.
-void SubstituteSimSun() {
-  QFont::insertSubstitutions(QStringLiteral("SimSun"),
-                             {QStringLiteral(u"宋体"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei"),
-                              QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
+// The fonts after the form's SimSun, for where it is missing (Linux): CJK
+// fonts for the Chinese characters. Bold text first takes a face with a real
+// bold for Latin letters and digits (DejaVu Sans, which fontconfig always
+// brings): the bold a CJK font without a bold face gets made up is faint at
+// a scale factor of 2.
+QStringList Families(const QString& family, bool bold) {
+  QStringList families{family, QStringLiteral(u"宋体"), QStringLiteral("NSimSun")};
+  if (bold) families << QStringLiteral("DejaVu Sans");
+  return families << QStringLiteral("WenQuanYi Zen Hei") << QStringLiteral("Noto Sans CJK SC")
+                  << QStringLiteral("Noto Serif CJK SC");
 }
 
-// The application's style with narrower tabs, so that the four page tabs fit
-// in one row at the window's fixed width.
-class NarrowTabStyle : public QProxyStyle {
+// The application's style, with narrower tabs so that the four page tabs fit
+// in one row at the window's fixed width, and lists that open below their
+// field as ordinary drop-downs (some styles open them over the field, as tall
+// as the screen allows).
+class FormStyle : public QProxyStyle {
  public:
-  explicit NarrowTabStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
+  explicit FormStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
 
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     const int value = QProxyStyle::pixelMetric(metric, option, widget);
     return metric == PM_TabBarTabHSpace ? std::min(value, 12) : value;
+  }
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 };
 
@@ -74,9 +88,11 @@ void ApplyFormProperties(QWidget* form) {
   QList<QWidget*> widgets = form->findChildren<QWidget*>();
   widgets.prepend(form);
   for (QWidget* widget : widgets) {
-    if (const QVariant pixels = widget->property("fontPixelSize"); pixels.isValid()) {
+    const bool explicitFont = widget == form || widget->font().resolveMask() & (QFont::FamiliesResolved | QFont::WeightResolved);
+    if (const QVariant pixels = widget->property("fontPixelSize"); pixels.isValid() || explicitFont) {
       QFont font = widget->font();
-      font.setPixelSize(pixels.toInt());
+      if (pixels.isValid()) font.setPixelSize(pixels.toInt());
+      font.setFamilies(Families(font.family(), font.bold()));
       widget->setFont(font);
     }
     if (const QVariant maxBytes = widget->property("maxBytes"); maxBytes.isValid()) {
@@ -162,8 +178,6 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       FTables(quenlay::LoadRegionTables()) {
-  static const bool substituted = (SubstituteSimSun(), true);
-  (void)substituted;
   setupUi(this);
   setWindowTitle(QLatin1String(quenlay::build::kProductName));
   setFixedSize(size());
@@ -177,7 +191,23 @@ TForm1::TForm1(QWidget* parent)
   for (QLineEdit* line : {Edit3, Edit4}) line->setCursorPosition(0);
 
   ApplyFormProperties(this);
-  PageControl1->tabBar()->setStyle(new NarrowTabStyle(PageControl1->tabBar()));
+  auto* style = new FormStyle(this);
+  PageControl1->tabBar()->setStyle(style);
+  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
+    list->setStyle(style);
+    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+  // Ctrl+Tab and Ctrl+Shift+Tab switch pages from every control of the
+  // window (a list would otherwise take Ctrl+Tab as a letter to look for).
+  const auto switchPages = [this](int step) {
+    PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + PageControl1->count()) % PageControl1->count());
+  };
+  auto* nextPage = new QShortcut(this);
+  nextPage->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+  connect(nextPage, &QShortcut::activated, this, [switchPages] { switchPages(1); });
+  auto* previousPage = new QShortcut(this);
+  previousPage->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+  connect(previousPage, &QShortcut::activated, this, [switchPages] { switchPages(-1); });
   StatusBar1->setFont(QApplication::font());  // the system's status bar font, not the window's
   StatusBar1->addWidget(StatusPanel0);
   SetStatus(texts::kWaiting);
@@ -286,6 +316,7 @@ void TForm1::TabSheet3Show() {
   ClearReverseResult();
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) list->clear();
   FillList(ComboBox1, quenlay::ProvinceNames(FTables.Table2006));
+  ComboBox1->setFocus();  // where the user has to start
 }
 
 void TForm1::ComboBox1Change() {
@@ -372,14 +403,8 @@ void TForm1::ShowException(const std::exception& error) {
 
 QMessageBox::StandardButton TForm1::ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                             QMessageBox::StandardButtons buttons) {
+  // The buttons are Qt's own: 确定, 是(Y), 否(N) in its Chinese translation.
   QMessageBox box(icon, caption, text, buttons, this);
-  // The buttons in Chinese, as a Chinese system names them (Qt's own names
-  // are English unless a translation is loaded).
-  const std::pair<QMessageBox::StandardButton, std::string_view> names[] = {
-      {QMessageBox::Ok, texts::kOkButton}, {QMessageBox::Yes, texts::kYesButton}, {QMessageBox::No, texts::kNoButton}};
-  for (const auto& [button, name] : names) {
-    if (QAbstractButton* shown = box.button(button)) shown->setText(FromUtf8(name));
-  }
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

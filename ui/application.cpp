@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -12,9 +13,13 @@
 
 bool SetUpApplication(QApplication& application) {
   const QString title = QLatin1String(quenlay::build::kProductName);
+  // The name only: a display name would be added to every window title the
+  // platform shows ("确认 — Quenlay"), and the boxes' captions must stay as set.
   application.setApplicationName(title);
-  application.setApplicationDisplayName(title);
   application.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.ico")));
+  // Qt's own texts in Chinese on any system, from the translation compiled in.
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QStringLiteral(":/translations/qtbase_zh_CN.qm"))) application.installTranslator(translator);
   if (quenlay::GbkAvailable()) return true;
   std::fprintf(stderr, "%s: this Qt build cannot convert GBK (code page 936); Qt needs ICU for it.\n",
                quenlay::build::kProductName);
