@@ -20,7 +20,7 @@ case "$mode" in
   *) echo "usage: $0 run|test|deps [package...]" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev)
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-base-private-dev qt6-translations-l10n)
 # Chinese glyphs for the window; the offscreen tests draw no text that is checked.
 [ "$mode" = run ] && packages+=(fonts-wqy-zenhei)
 # The validators of the desktop entry and the AppStream data, for their tests.

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# A short session of a Quenlay build on a real X display, as a user would
+# have it, for the sanitizer build: start, an ID query, a warning answered, a
+# conversion error, a reverse lookup, and a close by the window manager's
+# close request. Any AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer
+# report, a box with another caption, or an exit status other than 0 fails it.
+#
+#   bash .ci/x11_session.sh PROGRAM
+#
+# Needs Xvfb, openbox, xdotool, wmctrl and xprop (Debian: xvfb openbox
+# xdotool wmctrl x11-utils). Leaks of libdbus are suppressed by .ci/lsan.supp.
+set -euo pipefail
+program=$(realpath "${1:?usage: x11_session.sh PROGRAM}")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "x11 session: $*" >&2
+  [ -s "$work/stderr" ] && { echo "--- program's standard error:" >&2; cat "$work/stderr" >&2; }
+  exit 1
+}
+
+# Waits up to 20 s for a visible window whose title is exactly $1 (and, with
+# $2, for more than $2 of them); prints the newest one's id.
+wait_window() {
+  local title=$1 more=${2:-0} ids
+  for _ in $(seq 200); do
+    ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)
+    if [ "$(printf '%s\n' "$ids" | grep -c .)" -gt "$more" ]; then
+      printf '%s\n' "$ids" | tail -n 1
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window titled '$title' appeared"
+}
+
+# Waits up to 20 s until no more than $2 windows are titled exactly $1.
+wait_gone() {
+  for _ in $(seq 200); do
+    [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -c .)" -le "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "a window titled '$1' stayed open"
+}
+
+# The title the window manager shows must be exactly the caption.
+check_title() {
+  local name
+  name=$(xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  [ "$name" = "$2" ] || fail "window title '$name', expected '$2'"
+}
+
+# The X server and the window manager.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=xcb
+"$program" >"$work/stdout" 2>"$work/stderr" </dev/null &
+app=$!
+pids+=("$app")
+
+form=$(wait_window Quenlay)
+check_title "$form" Quenlay
+xdotool windowactivate --sync "$form"
+sleep 0.5
+
+# An ID query: 18 digits, Enter.
+xdotool type --delay 15 110101190001010014
+xdotool key Return
+sleep 0.5
+
+# A warning, answered with OK.
+xdotool key ctrl+a BackSpace
+xdotool type --delay 15 123
+xdotool key Return
+box=$(wait_window 确认)
+check_title "$box" 确认
+xdotool key Return
+wait_gone 确认 0
+
+# A conversion error: a letter in the conversion field, Enter on 升级.
+xdotool windowactivate --sync "$form"
+xdotool key Tab Tab
+xdotool type --delay 15 11010a000101001
+xdotool key Tab space
+report=$(wait_window Quenlay 1)
+check_title "$report" Quenlay
+xdotool key Return
+wait_gone Quenlay 1
+
+# A reverse lookup: the third page, the first province, city and county.
+xdotool windowactivate --sync "$form"
+xdotool key ctrl+Tab ctrl+Tab
+sleep 0.3
+xdotool key Down Tab Down Tab Down
+sleep 0.5
+
+# Closed by the window manager's close request, as its close button does.
+wmctrl -i -c "$form"
+for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end after the close request"
+status=0
+wait "$app" || status=$?
+if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$work/stderr"; then
+  fail "sanitizer report"
+fi
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "x11 session: query, warning, conversion error, reverse lookup and close passed without a sanitizer report"
