@@ -1,41 +1,66 @@
-# Turns one UTF-8 region table into a C++ source holding the table as GBK bytes.
+# Compiles UTF-8 text files into the core as GBK bytes.
 #
-# Run as a script:  cmake -DICONV=<iconv> -DINPUT=<utf8 file> -DOUTPUT=<file.cpp>
-#                         -DSYMBOL=<C++ name> -P EmbedGbk.cmake
+#   quenlay_embed_gbk(<sources variable> <symbol> <file> [<symbol> <file>]...)
 #
-# The conversion happens here, at build time, so the program never converts at
-# start-up. Any line that GBK cannot hold stops the build with iconv's message,
-# and no source is written.
-foreach(var ICONV INPUT OUTPUT SYMBOL)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "EmbedGbk.cmake: ${var} is not set")
+# For each pair, a build step runs the generator quenlay_embed_gbk
+# (tools/embed_gbk.cpp) on <file> (relative to the calling folder) and makes
+# <build folder>/generated/tables/<symbol>.cpp, defining
+# quenlay::embedded::<symbol> and <symbol>Size (declare both in
+# region/embedded_tables.h). The generated sources are appended to
+# <sources variable>; the custom target quenlay_tables makes them all, and the
+# global property QUENLAY_EMBEDDED_TABLES lists them as "<symbol>|<file>|<source>".
+# Call it once, with every table.
+#
+# The conversion happens while building, so the program never converts at
+# start-up, and any line that cannot be converted exactly stops the build,
+# naming the file and the line.
+#
+# The generator is built in the same build. When that build is for another
+# system, it runs under CMAKE_CROSSCOMPILING_EMULATOR (Wine for Windows); a
+# cross build without an emulator needs QUENLAY_HOST_EMBED_GBK, the path of a
+# quenlay_embed_gbk built for the build machine (cmake -S tools).
+set(QUENLAY_HOST_EMBED_GBK "" CACHE FILEPATH
+    "quenlay_embed_gbk built for the build machine, for a cross build without an emulator")
+
+function(quenlay_embed_gbk sources_variable)
+  if(TARGET quenlay_tables)
+    message(FATAL_ERROR "quenlay_embed_gbk: call it once, with every table")
   endif()
-endforeach()
+  list(LENGTH ARGN count)
+  math(EXPR odd "${count} % 2")
+  if(count EQUAL 0 OR odd)
+    message(FATAL_ERROR "quenlay_embed_gbk: give pairs of a symbol and a file")
+  endif()
 
-set(gbk_file "${OUTPUT}.gbk")
-execute_process(
-  COMMAND "${ICONV}" -f UTF-8 -t GBK "${INPUT}"
-  OUTPUT_FILE "${gbk_file}"
-  ERROR_VARIABLE iconv_error
-  RESULT_VARIABLE iconv_result)
-if(NOT iconv_result EQUAL 0)
-  file(REMOVE "${gbk_file}")
-  message(FATAL_ERROR "Cannot convert ${INPUT} to GBK: ${iconv_error}")
-endif()
+  if(QUENLAY_HOST_EMBED_GBK)
+    set(generator "${QUENLAY_HOST_EMBED_GBK}")
+  elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(FATAL_ERROR "Cross-compiling without CMAKE_CROSSCOMPILING_EMULATOR: the table generator "
+                        "cannot run. Build tools/ for this machine and set QUENLAY_HOST_EMBED_GBK to "
+                        "its quenlay_embed_gbk.")
+  else()
+    # A target name: CMake runs the built program, under the emulator when
+    # cross-compiling.
+    set(generator quenlay_embed_gbk)
+  endif()
 
-file(READ "${gbk_file}" hex HEX)
-file(REMOVE "${gbk_file}")
-string(LENGTH "${hex}" hex_length)
-math(EXPR byte_count "${hex_length} / 2")
-# 24 bytes a line keeps the generated file readable in a diff viewer.
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," body "${hex}")
-string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){24})" "\\1\n    " body "${body}")
+  set(pairs ${ARGN})
+  set(sources)
+  while(pairs)
+    list(POP_FRONT pairs symbol file)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE input)
+    cmake_path(GET input FILENAME name)
+    set(output "${CMAKE_CURRENT_BINARY_DIR}/generated/tables/${symbol}.cpp")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND ${generator} "${input}" "${output}" ${symbol}
+      DEPENDS "${input}" ${generator}
+      COMMENT "Converting ${name} to GBK (${symbol})"
+      VERBATIM)
+    list(APPEND sources "${output}")
+    set_property(GLOBAL APPEND PROPERTY QUENLAY_EMBEDDED_TABLES "${symbol}|${input}|${output}")
+  endwhile()
 
-file(WRITE "${OUTPUT}.tmp"
-"// Generated from ${INPUT} by EmbedGbk.cmake; do not edit.\n"
-"#include \"region/embedded_tables.h\"\n\n"
-"namespace quenlay::embedded {\n"
-"const char ${SYMBOL}[] = {\n    ${body}\n};\n"
-"const std::size_t ${SYMBOL}Size = ${byte_count};\n"
-"}  // namespace quenlay::embedded\n")
-file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
+  add_custom_target(quenlay_tables DEPENDS ${sources})
+  set(${sources_variable} ${${sources_variable}} ${sources} PARENT_SCOPE)
+endfunction()

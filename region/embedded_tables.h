@@ -1,6 +1,7 @@
 // The region tables compiled into the program: GBK bytes converted from the
-// UTF-8 files in this folder when building (see cmake/EmbedGbk.cmake). Each
-// table is its text as it stands in the file, without a terminating NUL.
+// UTF-8 files in this folder when building, by tools/embed_gbk.cpp (the list
+// of tables is in CMakeLists.txt). Each table is its text as it stands in the
+// file, without a terminating NUL.
 #pragma once
 
 #include <cstddef>

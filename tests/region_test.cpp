@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "gbk.h"
 #include "region/code_levels.h"
 #include "region/code_lookup.h"
+#include "region/embedded_tables.h"
 #include "region/gbk_text.h"
 #include "region/name_lookup.h"
 #include "region/region_history.h"
@@ -172,6 +175,28 @@ class Tables : public testing::Test {
  private:
   static inline RegionTables* tables_ = nullptr;
 };
+
+// Each compiled-in table is its file in GBK, byte for byte, as the tests'
+// own converter makes it; this holds for whichever converter the build used.
+TEST(EmbeddedTables, AreTheirFilesInGbk) {
+  struct Case {
+    const char* file;
+    std::string_view table;
+  };
+  const Case cases[] = {
+      {"gbt2260-2006.txt", {embedded::kTable2006, embedded::kTable2006Size}},
+      {"gbt2260-1999.txt", {embedded::kTable1999, embedded::kTable1999Size}},
+      {"region-history.tsv", {embedded::kTableHistory, embedded::kTableHistorySize}},
+  };
+  for (const Case& c : cases) {
+    std::ifstream in(std::string(QUENLAY_REGION_DIR "/") + c.file, std::ios::binary);
+    ASSERT_TRUE(in) << c.file;
+    const std::string utf8{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string gbk = Gbk(utf8);
+    EXPECT_EQ(c.table.size(), gbk.size()) << c.file;
+    EXPECT_TRUE(c.table == gbk) << c.file;  // not printed: 50 KB each
+  }
+}
 
 TEST_F(Tables, Table2006HasItsFigures) {
   const Figures f = Count(tables().Table2006);
