@@ -64,7 +64,7 @@ class FirstPaint : public QObject {
 // One start-up, as ui/main.cpp does it.
 int Child(int argc, char* argv[], long long startNs) {
   QApplication application(argc, argv);
-  if (!SetUpApplication(application)) return 1;
+  SetUpApplication(application);
   TForm1 form;
   FirstPaint firstPaint(startNs);
   form.installEventFilter(&firstPaint);

@@ -9,7 +9,9 @@
 # region/embedded_tables.h). The generated sources are appended to
 # <sources variable>; the custom target quenlay_tables makes them all, and the
 # global property QUENLAY_EMBEDDED_TABLES lists them as "<symbol>|<file>|<source>".
-# Call it once, with every table.
+# Call it once, with every table. It also makes generated/tables/
+# kGbkCharacters.cpp, the table of the core's own converter (quenlay_embed_gbk
+# --codec), which has no input file and so is not in that property.
 #
 # The conversion happens while building, so the program never converts at
 # start-up, and any line that cannot be converted exactly stops the build,
@@ -60,6 +62,16 @@ function(quenlay_embed_gbk sources_variable)
     list(APPEND sources "${output}")
     set_property(GLOBAL APPEND PROPERTY QUENLAY_EMBEDDED_TABLES "${symbol}|${input}|${output}")
   endwhile()
+
+  # The core's converter table, from the same converter as the tables.
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/generated/tables/kGbkCharacters.cpp")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${generator} --codec "${output}"
+    DEPENDS ${generator}
+    COMMENT "Listing the characters GBK holds (kGbkCharacters)"
+    VERBATIM)
+  list(APPEND sources "${output}")
 
   add_custom_target(quenlay_tables DEPENDS ${sources})
   set(${sources_variable} ${${sources_variable}} ${sources} PARENT_SCOPE)

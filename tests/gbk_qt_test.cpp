@@ -13,8 +13,6 @@ class GbkQtTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void thisQtBuildConvertsGbk() { QVERIFY(quenlay::GbkAvailable()); }
-
   // Every line of both tables comes back byte for byte, and names read right.
   void tableTextsRoundTrip() {
     const quenlay::RegionTables tables = quenlay::LoadRegionTables();
@@ -113,15 +111,13 @@ class GbkQtTest : public QObject {
     QCOMPARE(edit.text(), u"12汉字789012345678"_qs);
   }
 
-  // The converters are made once and reused: nothing of one text is carried
-  // into the next.
+  // Nothing of one text is carried into the next.
   void eachTextIsConvertedOnItsOwn() {
     QCOMPARE(ToGbk(QString(QChar(0xD83D))), std::string("?"));
     QCOMPARE(ToGbk(QString(QChar(0xDE00))), std::string("?"));
     // 丂 is 81 40 ("\x81@"): its two bytes in two texts are no character.
     QCOMPARE(FromGbk("\x81@"), u"丂"_qs);
-    const QString first = FromGbk("\x81");
-    QCOMPARE(first + FromGbk("@"), u"@"_qs);
+    QCOMPARE(FromGbk("\x81") + FromGbk("@"), QString(QChar(0xFFFD)) + u"@"_qs);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "region/code_levels.h"
 #include "region/code_lookup.h"
 #include "region/embedded_tables.h"
+#include "region/gbk_codec.h"
 #include "region/gbk_text.h"
 #include "region/name_lookup.h"
 #include "region/region_history.h"
@@ -58,6 +59,77 @@ TEST(ContainsText, MatchesWholeCharactersOnly) {
   EXPECT_TRUE(ContainsText("abc", "abc"));
   EXPECT_FALSE(ContainsText("abc", ""));
   EXPECT_FALSE(ContainsText("", ""));
+}
+
+// ---------------------------------------------------------------- the core's GBK converter
+
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// For every character of the BMP, the core's converter gives the platform
+// converter's two bytes where the platform holds the character as one GBK
+// character the core reads, and "?" elsewhere (private-use characters and
+// the euro sign, which the two platforms' converters treat differently, are
+// "?" too); and the two bytes convert back.
+TEST(GbkCodec, AgreesWithThePlatformConverter) {
+  std::size_t held = 0;
+  for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string expected = "?";
+    if (!(c >= 0xE000 && c <= 0xF8FF)) {
+      try {
+        const std::string gbk = Gbk(Utf8Of(c));
+        const auto lead = static_cast<unsigned char>(gbk[0]);
+        const auto trail = gbk.size() == 2 ? static_cast<unsigned char>(gbk[1]) : 0;
+        if (gbk.size() == 2 && lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
+          expected = gbk;
+        }
+      } catch (const std::exception&) {
+        // the platform does not hold it either
+      }
+    }
+    const std::u16string one(1, static_cast<char16_t>(c));
+    ASSERT_EQ(GbkFromUtf16(one), expected) << std::hex << static_cast<unsigned>(c);
+    if (expected == "?") continue;
+    ASSERT_EQ(Utf16FromGbk(expected), one) << std::hex << static_cast<unsigned>(c);
+    ++held;
+  }
+  EXPECT_GT(held, 21000u);
+}
+
+TEST(GbkCodec, ConvertsTextsBothWays) {
+  EXPECT_EQ(GbkFromUtf16(u"110101 北京市\u3000蓟\u3000县"), Gbk("110101 北京市\u3000蓟\u3000县"));
+  EXPECT_EQ(GbkFromUtf16(u"a\U0001F600b"), "a?b");  // a pair is one character GBK does not hold
+  EXPECT_EQ(GbkFromUtf16(std::u16string(u"1") + char16_t(0xD800) + u"2" + char16_t(0xDC00)), "1?2?");
+  EXPECT_EQ(GbkFromUtf16(std::u16string(2, char16_t(0xD800))), "??");
+  EXPECT_EQ(GbkFromUtf16(u"한€"), "??");
+  EXPECT_EQ(Utf16FromGbk(Gbk("东城区 abc")), u"东城区 abc");
+  // Bytes that are no character: a lead byte at the end, one before a byte
+  // that cannot follow it, 0x80 and 0xFF; a pair of the right form that is
+  // no character.
+  EXPECT_EQ(Utf16FromGbk("\xB6"), u"\uFFFD");
+  EXPECT_EQ(Utf16FromGbk("\xB6" "1"), u"\uFFFD1");
+  EXPECT_EQ(Utf16FromGbk("\x80\xFF" "a"), u"\uFFFD\uFFFDa");
+  EXPECT_EQ(Utf16FromGbk("\xA2\xA0"), u"\uFFFD");
+  // Every table comes back byte for byte.
+  const RegionTables tables = LoadRegionTables();
+  for (const RegionTable* table : {&tables.Table2006, &tables.Table1999}) {
+    for (std::size_t i = 0; i < table->LineCount(); ++i) {
+      ASSERT_EQ(GbkFromUtf16(Utf16FromGbk(table->Line(i))), table->Line(i)) << i;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- code levels

@@ -83,9 +83,7 @@ class WindowTestBase : public QObject {
   virtual void Opened() {}
 
  private slots:
-  void initTestCase() {
-    if (!SetUpApplication(*qApp)) qFatal("the application could not be set up");
-  }
+  void initTestCase() { SetUpApplication(*qApp); }
   void init() {
     form = OpenWindow();
     Opened();

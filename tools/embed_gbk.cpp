@@ -11,6 +11,9 @@
 //   quenlay_embed_gbk --list-characters <output.txt>
 //       Writes every character the converter accepts with its bytes, so that
 //       the converters of two platforms can be compared whole.
+//   quenlay_embed_gbk --codec <output.cpp>
+//       Writes the source of the core's own converter table: every character
+//       outside ASCII the converter accepts, with its bytes (MakeCodecSource).
 //
 // Files are read and written as bytes: the output is the same on every
 // platform, line ends included.
@@ -43,6 +46,7 @@ using quenlay::tools::Conversion;
 using quenlay::tools::DescribeProblem;
 using quenlay::tools::IsCppName;
 using quenlay::tools::ListCharacters;
+using quenlay::tools::MakeCodecSource;
 using quenlay::tools::MakeSource;
 
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
@@ -83,15 +87,16 @@ std::vector<std::filesystem::path> PathArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const std::vector<std::filesystem::path> paths = PathArguments(argc, argv);
-  if (argc == 3 && std::string_view(argv[1]) == "--list-characters") {
-    if (WriteFile(paths[2], ListCharacters())) return 0;
+  if (argc == 3 && (std::string_view(argv[1]) == "--list-characters" || std::string_view(argv[1]) == "--codec")) {
+    if (WriteFile(paths[2], std::string_view(argv[1]) == "--codec" ? MakeCodecSource() : ListCharacters())) return 0;
     std::fprintf(stderr, "%s: error: cannot write the file\n", argv[2]);
     return 1;
   }
   if (argc != 4) {
     std::fprintf(stderr,
                  "usage: quenlay_embed_gbk <input> <output.cpp> <symbol>\n"
-                 "       quenlay_embed_gbk --list-characters <output.txt>\n");
+                 "       quenlay_embed_gbk --list-characters <output.txt>\n"
+                 "       quenlay_embed_gbk --codec <output.cpp>\n");
     return 2;
   }
   const char* input = argv[1];

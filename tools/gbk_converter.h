@@ -67,6 +67,12 @@ std::string MakeSource(std::string_view gbk, std::string_view symbol, std::strin
 // "U+XXXX: HH HH".
 std::string ListCharacters();
 
+// The C++ source defining quenlay::embedded::kGbkCharacters and
+// kGbkCharacterCount (see region/embedded_tables.h): every character outside
+// ASCII that EncodeCharacter accepts, in code point order, with its two bytes
+// as one number, 8 a line. The core converts with it at run time.
+std::string MakeCodecSource();
+
 bool IsCppName(std::string_view name);
 
 }  // namespace quenlay::tools

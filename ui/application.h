@@ -3,8 +3,6 @@
 
 class QApplication;
 
-// Sets the application title "Quenlay" and the program icon, loads Qt's own
-// Chinese texts (context menus, box buttons), and checks that this Qt build
-// converts GBK. When it does not, says so (on standard error and in a box)
-// and returns false: the program must then stop.
-bool SetUpApplication(QApplication& application);
+// Sets the application title "Quenlay" and the program icon, and loads Qt's
+// own Chinese texts (context menus, box buttons).
+void SetUpApplication(QApplication& application);

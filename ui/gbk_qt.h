@@ -1,4 +1,6 @@
-// The edge between Qt's UTF-16 texts and the GBK bytes of the core.
+// The edge between Qt's UTF-16 texts and the GBK bytes of the core, through
+// the core's own converter (region/gbk_codec.h): Qt's would need a Qt built
+// with ICU, which Qt's own Windows builds are not.
 #pragma once
 
 #include <QString>
@@ -11,15 +13,11 @@ class QLineEdit;
 
 namespace quenlay {
 
-// Whether this Qt build converts GBK. Without it every Chinese text would
-// come out wrong, so the program checks this at start-up and stops.
-bool GbkAvailable();
-
 // GBK bytes of `text`; a character GBK cannot hold (an emoji, a lone
 // surrogate) becomes "?", as on a Chinese Windows system.
 std::string ToGbk(QStringView text);
 
-// The text of GBK bytes.
+// The text of GBK bytes; bytes that are no character become U+FFFD.
 QString FromGbk(std::string_view gbk);
 
 // Keeps a line edit's text within a number of GBK bytes, counted as the whole

@@ -7,7 +7,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  if (!SetUpApplication(application)) return 1;
+  SetUpApplication(application);
   TForm1 form;
   form.show();
   return QApplication::exec();

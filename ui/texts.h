@@ -82,8 +82,4 @@ inline constexpr std::string_view kWaiting = "等待查询";
 inline constexpr std::string_view kQueryDone = "查询完毕";
 inline constexpr std::string_view kUsing2006List = "采用2006年数据库";
 
-// Start-up, when the Qt build cannot convert GBK.
-inline constexpr std::string_view kNoGbk =
-    "本程序所用的 Qt 不支持 GBK 编码（代码页 936），无法正确显示和比较中文，程序将退出。";
-
 }  // namespace quenlay::texts

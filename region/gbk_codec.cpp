@@ -1,0 +1,89 @@
+#include "region/gbk_codec.h"
+
+#include <array>
+#include <memory>
+
+#include "region/embedded_tables.h"
+#include "region/gbk_text.h"
+
+namespace quenlay {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Both directions of the table, as arrays indexed by the code: made once, on
+// first use (about 20,000 entries, a few tens of microseconds).
+struct Maps {
+  std::array<std::uint16_t, 0x10000> gbkOf{};         // by code point
+  std::array<char16_t, 0x10000 - 0x8000> characterOf{};  // by GBK code - 0x8000
+
+  Maps() {
+    for (std::size_t i = 0; i < embedded::kGbkCharacterCount; ++i) {
+      const embedded::GbkCharacter& entry = embedded::kGbkCharacters[i];
+      gbkOf[entry.codePoint] = entry.gbk;
+      characterOf[entry.gbk - 0x8000u] = entry.codePoint;
+    }
+  }
+};
+
+const Maps& TheMaps() {
+  static const std::unique_ptr<const Maps> maps = std::make_unique<const Maps>();
+  return *maps;
+}
+
+bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+}  // namespace
+
+std::uint16_t GbkCode(char32_t codePoint) {
+  return codePoint >= 0x80 && codePoint <= 0xFFFF ? TheMaps().gbkOf[codePoint] : 0;
+}
+
+char16_t CharacterOfGbk(std::uint16_t code) { return code >= 0x8000 ? TheMaps().characterOf[code - 0x8000u] : 0; }
+
+void AppendGbk(std::string& out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (const std::uint16_t code = GbkCode(codePoint)) {
+    out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+  } else {
+    out += '?';
+  }
+}
+
+std::string GbkFromUtf16(std::u16string_view text) {
+  std::string gbk;
+  gbk.reserve(text.size() * 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;  // a pair: a character beyond the BMP, which GBK does not hold
+      gbk += '?';
+      continue;
+    }
+    AppendGbk(gbk, unit);  // a lone surrogate has no GBK code either
+  }
+  return gbk;
+}
+
+std::u16string Utf16FromGbk(std::string_view gbk) {
+  std::u16string text;
+  text.reserve(gbk.size());
+  for (std::size_t i = 0; i < gbk.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(gbk[i]);
+    if (byte < 0x80) {
+      text += static_cast<char16_t>(byte);
+    } else if (IsGbkLeadByte(byte) && i + 1 < gbk.size() && IsTrailByte(static_cast<unsigned char>(gbk[i + 1]))) {
+      const char16_t character = CharacterOfGbk(static_cast<std::uint16_t>(byte << 8 | static_cast<unsigned char>(gbk[i + 1])));
+      text += character ? character : kReplacement;
+      ++i;
+    } else {
+      text += kReplacement;
+    }
+  }
+  return text;
+}
+
+}  // namespace quenlay

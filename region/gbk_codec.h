@@ -1,0 +1,35 @@
+// The core's own GBK converter, from the table the build made with the same
+// converter as the region tables (region/embedded_tables.h), so that every
+// platform converts alike and no toolkit or C library conversion is needed
+// at run time.
+//
+// ASCII is its own byte; every other character GBK holds is its two bytes; a
+// character GBK does not hold (and a surrogate pair or a lone surrogate)
+// becomes "?", as on a Chinese Windows system.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quenlay {
+
+// The two bytes of a character outside ASCII as lead * 256 + trail, or 0 when
+// GBK does not hold it.
+std::uint16_t GbkCode(char32_t codePoint);
+
+// The character of two bytes lead * 256 + trail, or 0 when they are none.
+char16_t CharacterOfGbk(std::uint16_t code);
+
+// Appends the GBK bytes of one character ("?" when GBK does not hold it).
+void AppendGbk(std::string& out, char32_t codePoint);
+
+// GBK bytes of UTF-16 text.
+std::string GbkFromUtf16(std::u16string_view text);
+
+// UTF-16 text of GBK bytes. A byte that starts no character (0x80, 0xFF, a
+// lead byte without a fitting second byte) becomes U+FFFD, and so does a pair
+// of bytes that has the form of a character but is none.
+std::u16string Utf16FromGbk(std::string_view gbk);
+
+}  // namespace quenlay
