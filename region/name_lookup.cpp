@@ -26,7 +26,7 @@ std::string LastUnderContaining(const RegionTable& table, std::string_view name,
   std::string spaced;  // reused from line to line
   for (std::size_t i = 0; i < table.LineCount(); ++i) {
     const std::string_view text = table.Text(i);
-    if (Positions(text, 1, underLength) != under) continue;
+    if (!PositionsEqual(text, 1, underLength, under)) continue;
     spaced.clear();
     AppendReplacingIdeographicSpaces(spaced, table.Line(i));
     if (ContainsText(TrimText(spaced), name)) result = Positions(text, 1, length);
@@ -46,7 +46,7 @@ std::string FindProvincePrefix(const RegionTable& table, std::string_view name) 
 
 std::vector<std::string> CityNames(const RegionTable& table, std::string_view provincePrefix) {
   return NamesOfLines(table, [provincePrefix](std::string_view text) {
-    return Positions(text, 1, 2) == provincePrefix && IsPrefectureLevel(text);
+    return PositionsEqual(text, 1, 2, provincePrefix) && IsPrefectureLevel(text);
   });
 }
 
@@ -56,7 +56,7 @@ std::string FindCityPrefix(const RegionTable& table, std::string_view name, std:
 
 std::vector<std::string> CountyNames(const RegionTable& table, std::string_view cityPrefix) {
   return NamesOfLines(table, [cityPrefix](std::string_view text) {
-    return Positions(text, 1, 4) == cityPrefix && IsCountyLevel(text);
+    return PositionsEqual(text, 1, 4, cityPrefix) && IsCountyLevel(text);
   });
 }
 
