@@ -13,5 +13,7 @@ namespace quenlay::test {
 std::string Gbk(std::string_view utf8);
 // GBK -> UTF-8, for readable failure messages. Throws for bytes that are not GBK.
 std::string Utf8(std::string_view gbk);
+// The UTF-8 bytes of one code point.
+std::string Utf8Of(char32_t codePoint);
 
 }  // namespace quenlay::test

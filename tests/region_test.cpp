@@ -25,6 +25,7 @@ namespace {
 
 using test::Gbk;
 using test::Utf8;
+using test::Utf8Of;
 
 // ---------------------------------------------------------------- text helpers
 
@@ -62,21 +63,6 @@ TEST(ContainsText, MatchesWholeCharactersOnly) {
 }
 
 // ---------------------------------------------------------------- the core's GBK converter
-
-std::string Utf8Of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 // For every character of the BMP, the core's converter gives the platform
 // converter's two bytes where the platform holds the character as one GBK
