@@ -96,6 +96,13 @@ RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code, i
   return Resolve(tables, code, AnyLevel, AnyLevel, birthYear);
 }
 
+IdHistorySpans HistorySpansForBirthYear(const RegionTables& tables, std::string_view code, int birthYear) {
+  const Keys keys = MakeKeys(code);
+  const RegionHistory& history = tables.History;
+  return {history.SpanForBirthYear(keys.province, birthYear), history.SpanForBirthYear(keys.city, birthYear),
+          history.SpanForBirthYear(keys.county, birthYear)};
+}
+
 RegionNames ResolvePrefixRegion(const RegionTables& tables, std::string_view entry) {
   return Resolve(tables, entry, IsCityOfEntry, IsCountyOfEntry, std::nullopt);
 }

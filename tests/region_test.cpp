@@ -370,6 +370,55 @@ TEST_F(Tables, EveryHistoryCountyNamesItsHoldersCounty) {
   EXPECT_GT(walked, 2000u);  // the history adds thousands of county spans
 }
 
+// For every code the history knows and birth years around each of its
+// spans, the spans HistorySpansForBirthYear picks are the ones that name the
+// levels ResolveIdRegion takes from the history; a level the lists name keeps
+// its list name whatever the year.
+TEST_F(Tables, HistorySpansForBirthYearAreTheSpansResolveIdRegionNamesBy) {
+  const RegionTables& t = tables();
+  std::size_t historyLevels = 0;
+  for (std::size_t i = 0; i < t.History.Spans().size(); ++i) {
+    const HistorySpan& span = t.History.Spans()[i];
+    if (i > 0 && t.History.Spans()[i - 1].Code == span.Code) continue;  // each code once
+    char code[7];
+    std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(span.Code));
+    std::vector<int> years = {0, 1900, 1980, 2030, 9999};
+    for (const HistorySpan& s : t.History.SpansOf(code)) {
+      for (int y : {s.FirstYear - 1, int{s.FirstYear}, int{s.LastYear}, s.LastYear + 1}) years.push_back(y);
+    }
+    const RegionNames reference = ResolveIdRegion(t, code, 1980);
+    for (int year : years) {
+      const RegionNames names = ResolveIdRegion(t, code, year);
+      const IdHistorySpans spans = HistorySpansForBirthYear(t, code, year);
+      const struct {
+        const std::string& name;
+        const NameSource& source;
+        const std::string& name1980;
+        const HistorySpan* span;
+      } levels[] = {{names.Province, names.ProvinceSource, reference.Province, spans.Province},
+                    {names.City, names.CitySource, reference.City, spans.City},
+                    {names.County, names.CountySource, reference.County, spans.County}};
+      for (const auto& level : levels) {
+        if (level.source.List == NameList::History) {
+          ASSERT_NE(level.span, nullptr) << code << " born " << year;
+          ASSERT_EQ(level.name, level.span->Name) << code << " born " << year;
+          ASSERT_EQ(level.source, (NameSource{NameList::History, level.span->FirstYear, level.span->LastYear}))
+              << code << " born " << year;
+          ++historyLevels;
+        } else {
+          ASSERT_EQ(level.name, level.name1980) << code << " born " << year;
+        }
+      }
+    }
+  }
+  EXPECT_GT(historyLevels, 10000u);
+  // A code shorter than six digits still has province and city keys, but no county.
+  const IdHistorySpans partial = HistorySpansForBirthYear(t, "1322", 1980);
+  ASSERT_NE(partial.City, nullptr);
+  EXPECT_EQ(Utf8(partial.City->Name), "邢台地区");
+  EXPECT_EQ(partial.County, nullptr);
+}
+
 TEST(RegionHistory, ReadsSpansAndPicksOneForABirthYear) {
   const RegionHistory history(Gbk("# code\tfirst\tlast\tname\n"
                                   "132201\t1981\t1982\t邢台市\n"
