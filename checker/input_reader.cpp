@@ -109,7 +109,7 @@ bool CsvReader::Next(std::size_t column, InputRow& row,
   bool pendingCr = false;  // a CR outside quotes: a line end if LF follows
   field_.clear();
   kept_.clear();
-  recordStartLine_ = physicalLine_;
+  const std::uint64_t startLine = physicalLine_;
 
   const auto append = [&](char c) {
     ++fieldLength;
@@ -130,7 +130,10 @@ bool CsvReader::Next(std::size_t column, InputRow& row,
   for (;;) {
     if (input_.pos == input_.end && !input_.Refill()) {
       if (!started) return false;
-      endedInQuotes_ = state == State::Quoted;
+      if (state == State::Quoted) {
+        endedInQuotes_ = true;
+        quotedRecordLine_ = startLine;
+      }
       endField();
       break;
     }

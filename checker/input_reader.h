@@ -90,14 +90,14 @@ class CsvReader {
   // The input ended inside double quotes; the physical line where that
   // record began.
   bool EndedInQuotes() const { return endedInQuotes_; }
-  std::uint64_t QuotedRecordLine() const { return recordStartLine_; }
+  std::uint64_t QuotedRecordLine() const { return quotedRecordLine_; }
   const BlockInput& Input() const { return input_; }
 
  private:
   BlockInput input_;
   std::uint64_t record_ = 0;
   std::uint64_t physicalLine_ = 1;
-  std::uint64_t recordStartLine_ = 1;
+  std::uint64_t quotedRecordLine_ = 0;
   bool endedInQuotes_ = false;
   std::string field_;  // the current field's first bytes
   std::string kept_;   // the wanted field's first bytes
