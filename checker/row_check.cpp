@@ -1,6 +1,7 @@
 #include "checker/row_check.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "checker/checker_texts.h"
 #include "idnumber/id_query.h"
@@ -168,12 +169,11 @@ RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int t
 
 const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length) {
   CheckedRow& row = row_;
-  row.Input.clear();
-  row.Number18.clear();
+  row.Number18 = {};
   row.Check = 0;
   row.Region = nullptr;
   row.Sex = {};
-  row.BirthDate.clear();
+  row.BirthDate = {};
   row.DateValid.reset();
 
   const bool gbk = encoding_ == InputEncoding::Gbk;
@@ -181,32 +181,37 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
     // Too long to be read whole: shown cut at a character, and its length.
     const std::string_view kept =
         text.substr(0, gbk ? GbkCutLength(text, kMaxRowBytes) : Utf8CutLength(text, kMaxRowBytes));
+    row.input_.clear();
     if (gbk) {
-      codec_.Decode(kept, row.Input);
+      codec_.Decode(kept, row.input_);
     } else {
-      AppendRepairedUtf8(kept, row.Input);
+      AppendRepairedUtf8(kept, row.input_);
     }
-    row.Input += texts::CutMark(length);
+    row.input_ += texts::CutMark(length);
+    row.Input = row.input_;
     SetMessage(row, quenlay::texts::RejectionMessage(IdRejection::WrongLength));
     row.Status = RowStatus::WrongLength;
     return row;
   }
 
-  // The text as the window would hold it, in GBK.
-  std::string_view query;
-  bool wellFormed;
-  if (gbk) {
-    wellFormed = codec_.Decode(text, row.Input);
-    query = text;
+  // The text shown, and the text as the window would hold it, in GBK.
+  std::string_view query = text;
+  bool wellFormed = true;
+  if (IsAscii(text)) {
+    row.Input = text;
   } else {
-    wellFormed = AppendRepairedUtf8(text, row.Input);
-    if (wellFormed && !IsAscii(text)) {
-      gbk_.clear();
-      codec_.Encode(text, gbk_);
-      query = gbk_;
+    row.input_.clear();
+    if (gbk) {
+      wellFormed = codec_.Decode(text, row.input_);
     } else {
-      query = text;
+      wellFormed = AppendRepairedUtf8(text, row.input_);
+      if (wellFormed) {
+        gbk_.clear();
+        codec_.Encode(text, gbk_);
+        query = gbk_;
+      }
     }
+    row.Input = wellFormed && !gbk ? text : std::string_view(row.input_);
   }
   if (!wellFormed) {
     row.Status = RowStatus::BadEncoding;
@@ -231,14 +236,22 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
     row.Message = {};
     row.PlainMessage = true;
   }
-  row.Number18.assign(id->Number, 0, 17);
-  row.Number18 += id->Check;
+  const std::string& number = id->Number;
+  std::memcpy(row.number18_, number.data(), 17);
+  row.number18_[17] = id->Check;
+  row.Number18 = std::string_view(row.number18_, 18);
   row.Check = id->Check;
   row.Region = &names_.Names(id->AddressCode(), id->BirthYear());
   row.Sex = quenlay::texts::SexName(id->HolderSex());
-  const std::string_view date = id->BirthDate();
-  row.BirthDate.append(date.substr(0, 4)).append(1, '-').append(date.substr(4, 2)).append(1, '-').append(date.substr(6, 2));
-  row.DateValid = IsPastOrTodayDate(date, today_);
+  const char* date = number.data() + 6;
+  char* out = row.birthDate_;
+  std::memcpy(out, date, 4);
+  out[4] = '-';
+  std::memcpy(out + 5, date + 4, 2);
+  out[7] = '-';
+  std::memcpy(out + 8, date + 6, 2);
+  row.BirthDate = std::string_view(row.birthDate_, 10);
+  row.DateValid = IsPastOrTodayDate(id->BirthDate(), today_);
   return row;
 }
 

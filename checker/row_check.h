@@ -99,21 +99,32 @@ class RegionNameCache {
   std::vector<Entry> entries_;
 };
 
-// One checked row, every field in UTF-8.
+// One checked row, every field in UTF-8. The texts are views into the row
+// itself, the checker, or the text it was given, valid until the next check.
 struct CheckedRow {
   RowStatus Status = RowStatus::Ok;
-  std::string Input;          // the row's text as read; ill-formed bytes as U+FFFD
+  std::string_view Input;     // the row's text as read; ill-formed bytes as U+FFFD
   std::string_view Message;   // the window's words for the status; empty for ok
   bool PlainMessage = true;   // IsPlainText(Message)
-  std::string Number18;       // ok and wrong_check only, as the rest below
+  std::string_view Number18;  // ok and wrong_check only, as the rest below
   char Check = 0;
   const RegionText* Region = nullptr;
-  std::string_view Sex;       // 男 or 女
-  std::string BirthDate;      // YYYY-MM-DD
+  std::string_view Sex;        // 男 or 女
+  std::string_view BirthDate;  // YYYY-MM-DD
   std::optional<bool> DateValid;
 
   // ok with a valid date: nothing to look into.
   bool Good() const { return Status == RowStatus::Ok && DateValid == true; }
+
+  CheckedRow() = default;
+  CheckedRow(const CheckedRow&) = delete;  // the views point into it
+  CheckedRow& operator=(const CheckedRow&) = delete;
+
+ private:
+  friend class RowChecker;
+  std::string input_;  // Input when it is not the text as given
+  char number18_[18] = {};
+  char birthDate_[10] = {};
 };
 
 class RowChecker {

@@ -184,7 +184,10 @@ void RowWriter::Row(std::uint64_t line, const CheckedRow& row) {
     *p++ = separator;
     p = row.PlainMessage ? Copy(p, row.Message) : text(row.Message);
     *p++ = separator;
-    p = Copy(p, row.Number18);
+    if (row.Number18.size() == 18) {  // the usual case, copied without a call
+      std::memcpy(p, row.Number18.data(), 18);
+      p += 18;
+    }
     *p++ = separator;
     p = Copy(p, check);
     if (region) {
@@ -195,7 +198,10 @@ void RowWriter::Row(std::uint64_t line, const CheckedRow& row) {
     *p++ = separator;
     p = Copy(p, row.Sex);
     *p++ = separator;
-    p = Copy(p, row.BirthDate);
+    if (row.BirthDate.size() == 10) {
+      std::memcpy(p, row.BirthDate.data(), 10);
+      p += 10;
+    }
     *p++ = separator;
     p = Copy(p, dateValid);
   }

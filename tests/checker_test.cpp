@@ -111,14 +111,14 @@ std::string FromChecker(RowChecker& checker, const std::string& text) {
   const RegionText& region = row.Region ? *row.Region : none;
   const std::string fields[] = {std::string(StatusName(row.Status)),
                                 std::string(row.Message),
-                                row.Number18,
+                                std::string(row.Number18),
                                 row.Check ? std::string(1, row.Check) : "",
                                 region.Province,
                                 region.City,
                                 region.County,
                                 region.CountySource,
                                 std::string(row.Sex),
-                                row.BirthDate,
+                                std::string(row.BirthDate),
                                 row.DateValid ? (*row.DateValid ? "true" : "false") : ""};
   std::string joined;
   for (const std::string& field : fields) joined += field + "|";
@@ -171,9 +171,10 @@ TEST(RowChecker, GbkInputIsDecidedAsTheSameTextInUtf8) {
   RowChecker gbk(Tables(), InputEncoding::Gbk, kToday);
   for (const std::string& text : NumberTable()) {
     const std::string expected = FromChecker(utf8, text);
-    const CheckedRow& row = gbk.Check(Gbk(text));
+    const std::string bytes = Gbk(text);  // lives as long as the row's view of it
+    const CheckedRow& row = gbk.Check(bytes);
     EXPECT_EQ(row.Input, text);
-    std::string fields = std::string(StatusName(row.Status)) + "|" + std::string(row.Message) + "|" + row.Number18;
+    std::string fields = std::string(StatusName(row.Status)) + "|" + std::string(row.Message) + "|" + std::string(row.Number18);
     EXPECT_EQ(fields, expected.substr(0, fields.size())) << text;
   }
 }
@@ -193,7 +194,7 @@ TEST(RowChecker, CharactersGbkCannotHoldCountAsOneByte) {
       {"11010190030700\u00e9", RowStatus::WrongLength},        // é is: 16 bytes
   };
   for (const Case& c : cases) EXPECT_EQ(checker.Check(c.text).Status, c.status) << c.text;
-  EXPECT_EQ(checker.Check(cases[0].text).Number18, "110101199003070011");
+  EXPECT_EQ(checker.Check(cases[0].text).Number18, std::string_view("110101199003070011"));
 }
 
 TEST(RowChecker, ALongRowIsWrongLengthAndShownCutAtACharacter) {
@@ -207,7 +208,8 @@ TEST(RowChecker, ALongRowIsWrongLengthAndShownCutAtACharacter) {
   EXPECT_FALSE(row.DateValid.has_value());
   // The same in GBK, where the character takes two bytes across the limit.
   RowChecker gbk(Tables(), InputEncoding::Gbk, kToday);
-  EXPECT_EQ(gbk.Check(Gbk(std::string(1023, '1') + "中"), 1025).Input, std::string(1023, '1') + "…(共 1025 字节)");
+  const std::string cut = Gbk(std::string(1023, '1') + "中");
+  EXPECT_EQ(gbk.Check(cut, 1025).Input, std::string(1023, '1') + "…(共 1025 字节)");
   // Exactly 1024 bytes is read whole: spaces around a number are trimmed.
   const std::string padded = std::string(503, ' ') + "110101199003070011" + std::string(503, ' ');
   ASSERT_EQ(padded.size(), kMaxRowBytes);
