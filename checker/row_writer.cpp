@@ -8,6 +8,7 @@ namespace quenlay::checker {
 namespace {
 
 char* Copy(char* p, std::string_view text) {
+  if (text.empty()) return p;  // an empty view may have no data at all
   std::memcpy(p, text.data(), text.size());
   return p + text.size();
 }

@@ -420,11 +420,13 @@ TEST_F(Tables, HistorySpansForBirthYearAreTheSpansResolveIdRegionNamesBy) {
 }
 
 TEST(RegionHistory, ReadsSpansAndPicksOneForABirthYear) {
-  const RegionHistory history(Gbk("# code\tfirst\tlast\tname\n"
-                                  "132201\t1981\t1982\t邢台市\n"
-                                  "132201\t1986\t1992\t南宫市\n"
-                                  "not a span\n"
-                                  "132202\t1990\t1990\t甲\n"));
+  // The history reads its spans in place: the text must outlive it.
+  const std::string text = Gbk("# code\tfirst\tlast\tname\n"
+                               "132201\t1981\t1982\t邢台市\n"
+                               "132201\t1986\t1992\t南宫市\n"
+                               "not a span\n"
+                               "132202\t1990\t1990\t甲\n");
+  const RegionHistory history(text);
   ASSERT_EQ(history.SpanCount(), 3u);
   const auto name = [&](const HistorySpan* span) { return span ? Utf8(span->Name) : std::string("(none)"); };
   EXPECT_EQ(name(history.SpanForBirthYear("132201", 1981)), "邢台市");
@@ -462,9 +464,9 @@ TEST(SharedCursor, LaterSearchesStartWhereTheEarlierOneStopped) {
 TEST(SharedCursor, AMissingProvinceLeavesTheCursorPastTheEnd) {
   // The 2006 table holds city and county but not the province: both come
   // from the 1999 table, the history, or stay empty.
+  const std::string history = Gbk("110100\t1981\t2024\t丁\n");  // read in place: outlives the tables
   const RegionTables tables{RegionTable(Gbk("110100\u3000甲\n110101\u3000乙\n")),
-                            RegionTable(Gbk("110000 北京市\n110101 丙\n")),
-                            RegionHistory(Gbk("110100\t1981\t2024\t丁\n"))};
+                            RegionTable(Gbk("110000 北京市\n110101 丙\n")), RegionHistory(history)};
   EXPECT_EQ(Show(ResolveIdRegion(tables, "110101", 1980)), "北京市 | 丁 | 丙 | 1999 history:1981-2024 1999");
 }
 
