@@ -16,7 +16,9 @@ char* Copy(char* p, std::string_view text) {
 // The bytes that make a CSV field need quotes: comma, double quote, CR, LF.
 struct CsvSpecials {
   bool byByte[256] = {};
-  constexpr CsvSpecials() { byByte[','] = byByte['"'] = byByte['\n'] = byByte['\r'] = true; }
+  constexpr CsvSpecials() {
+    for (unsigned char c : {',', '"', '\n', '\r'}) byByte[c] = true;
+  }
 };
 constexpr CsvSpecials kCsvSpecials;
 
