@@ -25,11 +25,11 @@ BlockInput::BlockInput(std::FILE* file, bool skipByteOrderMark, std::function<vo
 bool BlockInput::Refill() {
   pos = end = 0;
   if (ended_) return false;
-  if (beforeWait_) beforeWait_();
   // The first block holds at least the three bytes of a byte-order mark,
   // unless the input is shorter.
   const std::size_t wanted = started_ || !skipByteOrderMark_ ? 1 : 3;
   while (end < wanted) {
+    if (beforeWait_) beforeWait_();
     const long long count = ReadSome(file_, buffer_.data() + end, buffer_.size() - end, error_);
     if (count <= 0) {
       ended_ = true;
@@ -40,7 +40,10 @@ bool BlockInput::Refill() {
   bytesRead_ += end;
   if (!started_) {
     started_ = true;
-    if (skipByteOrderMark_ && end >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) pos = 3;
+    if (skipByteOrderMark_ && end >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+      pos = 3;
+      if (pos == end) return Refill();  // the mark came alone: the text is still to come
+    }
   }
   return pos < end;
 }

@@ -5,7 +5,15 @@
 // the fixture files in checker/ (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <deque>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -466,6 +474,78 @@ TEST(LineReader, JoinsARowThatCrossesABlock) {
   ASSERT_EQ(crlf.size(), 2u);
   EXPECT_EQ(crlf[0].substr(crlf[0].size() - 7), ":262143");
   EXPECT_EQ(crlf[1], "2:q:1");
+}
+
+// Input that comes in pieces, as from a pipe or a terminal: each read gets
+// what the writer has put in since the read before. The reader's hook before
+// each read puts in the next piece, and closes the pipe after the last.
+class PipedInput {
+ public:
+  explicit PipedInput(std::deque<std::string> pieces) : pieces_(std::move(pieces)) {
+    int fds[2];
+#ifdef _WIN32
+    EXPECT_EQ(_pipe(fds, 1 << 16, _O_BINARY), 0);
+    file_ = _fdopen(fds[0], "rb");
+#else
+    EXPECT_EQ(pipe(fds), 0);
+    file_ = fdopen(fds[0], "rb");
+#endif
+    writer_ = fds[1];
+  }
+  ~PipedInput() {
+    CloseWriter();
+    std::fclose(file_);
+  }
+  std::FILE* get() const { return file_; }
+  std::function<void()> BeforeEachRead() {
+    return [this] {
+      if (pieces_.empty()) return CloseWriter();
+      const std::string piece = pieces_.front();
+      pieces_.pop_front();
+#ifdef _WIN32
+      _write(writer_, piece.data(), static_cast<unsigned>(piece.size()));
+#else
+      EXPECT_EQ(write(writer_, piece.data(), piece.size()), static_cast<long>(piece.size()));
+#endif
+    };
+  }
+
+ private:
+  void CloseWriter() {
+    if (writer_ < 0) return;
+#ifdef _WIN32
+    _close(writer_);
+#else
+    close(writer_);
+#endif
+    writer_ = -1;
+  }
+
+  std::deque<std::string> pieces_;
+  std::FILE* file_ = nullptr;
+  int writer_ = -1;
+};
+
+TEST(LineReader, ReadsInputThatComesInPieces) {
+  struct Case {
+    std::deque<std::string> pieces;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {{"\xEF\xBB\xBF", "110101199003070011\n"}, {"1:110101199003070011:18"}},  // the mark alone first
+      {{"\xEF", "\xBB\xBF" "1", "2\r", "\n3"}, {"1:12:2", "2:3:1"}},
+      {{"ab", "c\n", "d"}, {"1:abc:3", "2:d:1"}},
+  };
+  for (const Case& c : cases) {
+    PipedInput input(c.pieces);
+    LineReader reader(input.get(), true, input.BeforeEachRead());
+    Rows rows;
+    InputRow row;
+    while (reader.Next(row)) {
+      rows.push_back(std::to_string(row.Line) + ":" + std::string(row.Text) + ":" + std::to_string(row.Length));
+    }
+    EXPECT_EQ(rows, c.rows) << testing::PrintToString(c.pieces);
+  }
 }
 
 // "record:text:length" of column `column` for each record.
