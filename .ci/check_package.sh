@@ -5,7 +5,8 @@
 #   - that it holds exactly the files listed below, no more, no fewer;
 #   - the files unpacked from it: desktop entry and AppStream data valid and
 #     agreeing with the icons and programs (tests/desktop_files_test.sh tree),
-#     and the packaged program starting on Qt's offscreen platform.
+#     the packaged program starting on Qt's offscreen platform, and the
+#     packaged quenlay-check checking a number.
 # Needs dpkg-dev, desktop-file-utils and appstream. Any failure is reported
 # and makes the script exit non-zero.
 #
@@ -26,6 +27,7 @@ deb=build/quenlay_${version}_$arch.deb
 # Every file the package must hold, and nothing else.
 expected_files=(
   ./usr/bin/quenlay
+  ./usr/bin/quenlay-check
   "./usr/share/applications/$id.desktop"
   "./usr/share/metainfo/$id.metainfo.xml"
 )
@@ -68,6 +70,11 @@ bash tests/desktop_files_test.sh tree "$root" "$id" || fail "the unpacked deskto
 status=0
 QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/quenlay" || status=$?
 [ "$status" = 124 ] || fail "the packaged program ended with status $status instead of running"
+
+# The packaged checker: one right number, one row, exit status 0.
+rows=$(printf '110101199003070011\n' | "$root/usr/bin/quenlay-check" --today 2024-06-30 2>/dev/null) ||
+  fail "the packaged quenlay-check ended with status $? on a right number"
+[ "$(sed -n 2p <<<"$rows" | cut -d, -f3)" = ok ] || fail "the packaged quenlay-check wrote: $rows"
 
 if [ "$failed" != 0 ]; then
   echo "FAIL: the package $deb is not right" >&2

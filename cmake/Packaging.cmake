@@ -19,7 +19,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 China. Type an 18-character number (GB 11643-1999) or an old 15-digit one,
 and Quenlay checks its length, digits and check character, converts a
 15-digit number to 18 characters, names the province, city and county of its
-address code and tells the holder's sex and date of birth.
+address code and tells the holder's sex and date of birth. Its companion
+quenlay-check checks whole lists of numbers from the command line (one a
+line, or a column of a CSV file) with the same rules.
 
 The region names come from two GB/T 2260 code lists compiled into the
 program: the 2006 list first, the 1999 list for what 2006 lacks. Quenlay

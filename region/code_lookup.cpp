@@ -96,6 +96,18 @@ RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code, i
   return Resolve(tables, code, AnyLevel, AnyLevel, birthYear);
 }
 
+IdHistorySpans HistorySpansForBirthYear(const RegionTables& tables, std::string_view code, int birthYear) {
+  const RegionHistory& history = tables.History;
+  if (const std::optional<std::uint32_t> number = CodeNumber(code)) {
+    // The keys of MakeKeys as numbers: digits 1-2 and "0000", 1-4 and "00", all six.
+    return {history.SpanForBirthYear(*number / 10000 * 10000, birthYear),
+            history.SpanForBirthYear(*number / 100 * 100, birthYear), history.SpanForBirthYear(*number, birthYear)};
+  }
+  const Keys keys = MakeKeys(code);
+  return {history.SpanForBirthYear(keys.province, birthYear), history.SpanForBirthYear(keys.city, birthYear),
+          history.SpanForBirthYear(keys.county, birthYear)};
+}
+
 RegionNames ResolvePrefixRegion(const RegionTables& tables, std::string_view entry) {
   return Resolve(tables, entry, IsCityOfEntry, IsCountyOfEntry, std::nullopt);
 }

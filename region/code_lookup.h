@@ -39,6 +39,23 @@ struct RegionNames {
 // then the history, in the span that holds the birth year.
 RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code, int birthYear);
 
+// The spans of the code history for each level of an ID number's address
+// code (the keys ResolveIdRegion searches: province, city, county) and a
+// holder born in `birthYear`, picked as ResolveIdRegion picks them; nullptr
+// where the history holds no span. Whether the lists name a level does not
+// depend on the year, and a level they leave unnamed takes its span's name:
+// so two birth years with the same spans get the same names, which lets a
+// front end that resolves many numbers remember names per code and spans
+// instead of per code and year. Costs three binary searches, no table scan.
+struct IdHistorySpans {
+  const HistorySpan* Province = nullptr;
+  const HistorySpan* City = nullptr;
+  const HistorySpan* County = nullptr;
+
+  bool operator==(const IdHistorySpans&) const = default;
+};
+IdHistorySpans HistorySpansForBirthYear(const RegionTables& tables, std::string_view code, int birthYear);
+
 // Names of the 2 to 6 digits typed on the prefix query page. A level is named
 // only when the entry really fixes it: the city row must have digits 3-4 other
 // than "00", the county row digits 3-4 and 5-6 other than "00". A name that

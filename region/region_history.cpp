@@ -92,14 +92,23 @@ RegionHistory::RegionHistory(std::string_view text) {
 std::span<const HistorySpan> RegionHistory::SpansOf(std::string_view code) const {
   const std::optional<std::uint32_t> number = CodeNumber(code);
   if (!number) return {};
-  const auto first = std::lower_bound(spans_.begin(), spans_.end(), *number,
+  return SpansOf(*number);
+}
+
+std::span<const HistorySpan> RegionHistory::SpansOf(std::uint32_t code) const {
+  const auto first = std::lower_bound(spans_.begin(), spans_.end(), code,
                                       [](const HistorySpan& span, std::uint32_t n) { return span.Code < n; });
   auto last = first;
-  while (last != spans_.end() && last->Code == *number) ++last;
+  while (last != spans_.end() && last->Code == code) ++last;
   return {first, last};
 }
 
 const HistorySpan* RegionHistory::SpanForBirthYear(std::string_view code, int year) const {
+  const std::optional<std::uint32_t> number = CodeNumber(code);
+  return number ? SpanForBirthYear(*number, year) : nullptr;
+}
+
+const HistorySpan* RegionHistory::SpanForBirthYear(std::uint32_t code, int year) const {
   const std::span<const HistorySpan> spans = SpansOf(code);
   if (spans.empty()) return nullptr;
   for (const HistorySpan& span : spans) {

@@ -34,11 +34,14 @@ class RegionHistory {
 
   // The spans of a six-digit code, in year order; none for anything else.
   std::span<const HistorySpan> SpansOf(std::string_view code) const;
+  // The same for the code's number (CodeNumber).
+  std::span<const HistorySpan> SpansOf(std::uint32_t code) const;
 
   // The span that names `code` for a holder born in `year`: the span holding
   // the year; else the first that starts after it (a number is issued after
   // birth); else the last. Nothing when the code has no span.
   const HistorySpan* SpanForBirthYear(std::string_view code, int year) const;
+  const HistorySpan* SpanForBirthYear(std::uint32_t code, int year) const;
   // The last span of `code`, its latest name; nothing when it has none.
   const HistorySpan* LatestSpan(std::string_view code) const;
 

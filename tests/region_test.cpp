@@ -453,12 +453,63 @@ TEST_F(Tables, EveryHistoryCountyNamesItsHoldersCounty) {
   EXPECT_GT(walked, 2000u);  // the history adds thousands of county spans
 }
 
+// For every code the history knows and birth years around each of its
+// spans, the spans HistorySpansForBirthYear picks are the ones that name the
+// levels ResolveIdRegion takes from the history; a level the lists name keeps
+// its list name whatever the year.
+TEST_F(Tables, HistorySpansForBirthYearAreTheSpansResolveIdRegionNamesBy) {
+  const RegionTables& t = tables();
+  std::size_t historyLevels = 0;
+  for (std::size_t i = 0; i < t.History.Spans().size(); ++i) {
+    const HistorySpan& span = t.History.Spans()[i];
+    if (i > 0 && t.History.Spans()[i - 1].Code == span.Code) continue;  // each code once
+    char code[7];
+    std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(span.Code));
+    std::vector<int> years = {0, 1900, 1980, 2030, 9999};
+    for (const HistorySpan& s : t.History.SpansOf(code)) {
+      for (int y : {s.FirstYear - 1, int{s.FirstYear}, int{s.LastYear}, s.LastYear + 1}) years.push_back(y);
+    }
+    const RegionNames reference = ResolveIdRegion(t, code, 1980);
+    for (int year : years) {
+      const RegionNames names = ResolveIdRegion(t, code, year);
+      const IdHistorySpans spans = HistorySpansForBirthYear(t, code, year);
+      const struct {
+        const std::string& name;
+        const NameSource& source;
+        const std::string& name1980;
+        const HistorySpan* span;
+      } levels[] = {{names.Province, names.ProvinceSource, reference.Province, spans.Province},
+                    {names.City, names.CitySource, reference.City, spans.City},
+                    {names.County, names.CountySource, reference.County, spans.County}};
+      for (const auto& level : levels) {
+        if (level.source.List == NameList::History) {
+          ASSERT_NE(level.span, nullptr) << code << " born " << year;
+          ASSERT_EQ(level.name, level.span->Name) << code << " born " << year;
+          ASSERT_EQ(level.source, (NameSource{NameList::History, level.span->FirstYear, level.span->LastYear}))
+              << code << " born " << year;
+          ++historyLevels;
+        } else {
+          ASSERT_EQ(level.name, level.name1980) << code << " born " << year;
+        }
+      }
+    }
+  }
+  EXPECT_GT(historyLevels, 10000u);
+  // A code shorter than six digits still has province and city keys, but no county.
+  const IdHistorySpans partial = HistorySpansForBirthYear(t, "1322", 1980);
+  ASSERT_NE(partial.City, nullptr);
+  EXPECT_EQ(Utf8(partial.City->Name), "邢台地区");
+  EXPECT_EQ(partial.County, nullptr);
+}
+
 TEST(RegionHistory, ReadsSpansAndPicksOneForABirthYear) {
-  const RegionHistory history(Gbk("# code\tfirst\tlast\tname\n"
-                                  "132201\t1981\t1982\t邢台市\n"
-                                  "132201\t1986\t1992\t南宫市\n"
-                                  "not a span\n"
-                                  "132202\t1990\t1990\t甲\n"));
+  // The history reads its spans in place: the text must outlive it.
+  const std::string text = Gbk("# code\tfirst\tlast\tname\n"
+                               "132201\t1981\t1982\t邢台市\n"
+                               "132201\t1986\t1992\t南宫市\n"
+                               "not a span\n"
+                               "132202\t1990\t1990\t甲\n");
+  const RegionHistory history(text);
   ASSERT_EQ(history.SpanCount(), 3u);
   const auto name = [&](const HistorySpan* span) { return span ? Utf8(span->Name) : std::string("(none)"); };
   EXPECT_EQ(name(history.SpanForBirthYear("132201", 1981)), "邢台市");
@@ -496,9 +547,9 @@ TEST(SharedCursor, LaterSearchesStartWhereTheEarlierOneStopped) {
 TEST(SharedCursor, AMissingProvinceLeavesTheCursorPastTheEnd) {
   // The 2006 table holds city and county but not the province: both come
   // from the 1999 table, the history, or stay empty.
+  const std::string history = Gbk("110100\t1981\t2024\t丁\n");  // read in place: outlives the tables
   const RegionTables tables{RegionTable(Gbk("110100\u3000甲\n110101\u3000乙\n")),
-                            RegionTable(Gbk("110000 北京市\n110101 丙\n")),
-                            RegionHistory(Gbk("110100\t1981\t2024\t丁\n"))};
+                            RegionTable(Gbk("110000 北京市\n110101 丙\n")), RegionHistory(history)};
   EXPECT_EQ(Show(ResolveIdRegion(tables, "110101", 1980)), "北京市 | 丁 | 丙 | 1999 history:1981-2024 1999");
 }
 

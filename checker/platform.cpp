@@ -1,0 +1,274 @@
+#include "checker/platform.h"
+
+#include <ctime>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shellapi.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quenlay::checker {
+
+namespace {
+
+int DateNumber(const std::tm& tm) { return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday; }
+
+}  // namespace
+
+#ifdef _WIN32
+// ------------------------------------------------------------------ Windows
+
+namespace {
+
+constexpr UINT kGbkCodePage = 936;
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Utf8(const wchar_t* wide) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+  utf8.pop_back();  // the terminating NUL
+  return utf8;
+}
+
+std::string SystemMessage(DWORD error) {
+  wchar_t* text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = text ? Utf8(text) : "error " + std::to_string(error);
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
+    message.pop_back();
+  }
+  return message;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 1; wide && i < count; ++i) arguments.push_back(Utf8(wide[i]));
+  if (wide) LocalFree(wide);
+  return arguments;
+}
+
+void PrepareStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+}
+
+OpenedFile OpenForReading(const std::string& utf8Path) {
+  const std::wstring path = Wide(utf8Path);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {
+      return {nullptr, OpenFailure::NotFound, {}};
+    }
+    if (error == ERROR_ACCESS_DENIED) return {nullptr, OpenFailure::NoPermission, {}};
+    return {nullptr, OpenFailure::Other, SystemMessage(error)};
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {nullptr, OpenFailure::IsDirectory, {}};
+  std::FILE* file = _wfopen(path.c_str(), L"rb");
+  if (!file) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+      return {nullptr, OpenFailure::NoPermission, {}};
+    }
+    return {nullptr, OpenFailure::Other, SystemMessage(error)};
+  }
+  return {file, OpenFailure::None, {}};
+}
+
+long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string& error) {
+  const int count = _read(_fileno(file), buffer, static_cast<unsigned>(size > (1u << 30) ? 1u << 30 : size));
+  if (count < 0) error = std::strerror(errno);
+  return count;
+}
+
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+  struct _stat64 status;
+  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+int LocalDateToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_s(&tm, &now);
+  return DateNumber(tm);
+}
+
+struct Gbk936Converter::State {};
+
+Gbk936Converter::Gbk936Converter() = default;
+Gbk936Converter::~Gbk936Converter() = default;
+
+std::optional<char32_t> Gbk936Converter::Decode(const unsigned char* bytes, std::size_t length) {
+  wchar_t wide[2];
+  const int count = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes),
+                                        static_cast<int>(length), wide, 2);
+  if (count == 1) return static_cast<char32_t>(wide[0]);
+  if (count == 2 && wide[0] >= 0xD800 && wide[0] < 0xDC00 && wide[1] >= 0xDC00 && wide[1] < 0xE000) {
+    return 0x10000 + ((static_cast<char32_t>(wide[0]) - 0xD800) << 10) + (static_cast<char32_t>(wide[1]) - 0xDC00);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint16_t> Gbk936Converter::Encode(char32_t codePoint) {
+  wchar_t wide[2];
+  int wideLength = 1;
+  if (codePoint >= 0x10000) {
+    wide[0] = static_cast<wchar_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+    wide[1] = static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    wideLength = 2;
+  } else {
+    wide[0] = static_cast<wchar_t>(codePoint);
+  }
+  char bytes[4];
+  BOOL usedDefault = FALSE;
+  const int count =
+      WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide, wideLength, bytes, 4, nullptr, &usedDefault);
+  if (usedDefault || count < 1 || count > 2) return std::nullopt;
+  const auto byte = [&](int i) { return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i])); };
+  return count == 1 ? byte(0) : static_cast<std::uint16_t>(byte(0) << 8 | byte(1));
+}
+
+#else
+// ------------------------------------------------------------------ POSIX
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void PrepareStandardStreams() {}
+
+OpenedFile OpenForReading(const std::string& utf8Path) {
+  const auto failure = [](int error) -> OpenedFile {
+    switch (error) {
+      case ENOENT:
+      case ENOTDIR: return {nullptr, OpenFailure::NotFound, {}};
+      case EISDIR: return {nullptr, OpenFailure::IsDirectory, {}};
+      case EACCES:
+      case EPERM: return {nullptr, OpenFailure::NoPermission, {}};
+      default: return {nullptr, OpenFailure::Other, std::strerror(error)};
+    }
+  };
+  struct stat status;
+  if (stat(utf8Path.c_str(), &status) != 0) return failure(errno);
+  if (S_ISDIR(status.st_mode)) return {nullptr, OpenFailure::IsDirectory, {}};
+  std::FILE* file = std::fopen(utf8Path.c_str(), "rb");
+  if (!file) return failure(errno);
+  return {file, OpenFailure::None, {}};
+}
+
+long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string& error) {
+  for (;;) {
+    const ssize_t count = read(fileno(file), buffer, size);
+    if (count >= 0) return count;
+    if (errno != EINTR) {
+      error = std::strerror(errno);
+      return -1;
+    }
+  }
+}
+
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
+int LocalDateToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return DateNumber(tm);
+}
+
+struct Gbk936Converter::State {
+  iconv_t toUnicode = reinterpret_cast<iconv_t>(-1);
+  iconv_t fromUnicode = reinterpret_cast<iconv_t>(-1);
+};
+
+namespace {
+
+// Converts `in` whole with `cd` into at most `capacity` bytes at `out`;
+// the number of bytes written, or nothing when iconv refuses.
+std::optional<std::size_t> Convert(iconv_t cd, const char* in, std::size_t inLength, char* out, std::size_t capacity) {
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh start for each character
+  char* inPtr = const_cast<char*>(in);
+  char* outPtr = out;
+  std::size_t inLeft = inLength;
+  std::size_t outLeft = capacity;
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
+    return std::nullopt;
+  }
+  return capacity - outLeft;
+}
+
+}  // namespace
+
+Gbk936Converter::Gbk936Converter() : state_(std::make_unique<State>()) {
+  state_->toUnicode = iconv_open("UTF-32LE", "GBK");
+  state_->fromUnicode = iconv_open("GBK", "UTF-32LE");
+}
+
+Gbk936Converter::~Gbk936Converter() {
+  if (state_->toUnicode != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->toUnicode);
+  if (state_->fromUnicode != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->fromUnicode);
+}
+
+std::optional<char32_t> Gbk936Converter::Decode(const unsigned char* bytes, std::size_t length) {
+  unsigned char out[8];
+  const auto written =
+      Convert(state_->toUnicode, reinterpret_cast<const char*>(bytes), length, reinterpret_cast<char*>(out), sizeof out);
+  if (!written || *written != 4) return std::nullopt;
+  return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24);
+}
+
+std::optional<std::uint16_t> Gbk936Converter::Encode(char32_t codePoint) {
+  const unsigned char in[4] = {static_cast<unsigned char>(codePoint), static_cast<unsigned char>(codePoint >> 8),
+                               static_cast<unsigned char>(codePoint >> 16), static_cast<unsigned char>(codePoint >> 24)};
+  unsigned char out[8];
+  const auto written =
+      Convert(state_->fromUnicode, reinterpret_cast<const char*>(in), 4, reinterpret_cast<char*>(out), sizeof out);
+  if (!written || *written < 1 || *written > 2) return std::nullopt;
+  return *written == 1 ? std::uint16_t{out[0]} : static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+}
+
+#endif
+
+}  // namespace quenlay::checker

@@ -1,0 +1,73 @@
+// What the checker needs from the operating system, behind one interface:
+// POSIX (Linux) and Win32 each fill it in platform.cpp. Nothing else in the
+// checker uses a system header.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quenlay::checker {
+
+// The program's arguments in UTF-8, without the program name. On Windows
+// they are read again from the wide command line, so that file names and
+// column names outside the ANSI code page come through.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Standard input and output carry bytes as they are (no CRLF translation on
+// Windows), and a Windows console shows UTF-8.
+void PrepareStandardStreams();
+
+// Why a file could not be opened.
+enum class OpenFailure { None, NotFound, IsDirectory, NoPermission, Other };
+
+struct OpenedFile {
+  std::FILE* File = nullptr;  // nullptr when it failed
+  OpenFailure Failure = OpenFailure::None;
+  std::string SystemMessage;  // the system's words, for Other
+};
+
+// Opens a file for reading bytes; a directory is refused, not opened.
+OpenedFile OpenForReading(const std::string& utf8Path);
+
+// Reads up to `size` bytes, waiting only for the first of them: what a pipe
+// or a terminal has ready comes back at once. The count of bytes, 0 at the
+// end of the input, or -1 with the system's words in `error`.
+long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string& error);
+
+// The size of an open file when it is a regular file, for a share read.
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file);
+
+// Whether standard error is a terminal (or a Windows console).
+bool StandardErrorIsTerminal();
+
+// Today's local date as a number YYYYMMDD.
+int LocalDateToday();
+
+// One character of code page 936 (GBK) and back, through the system's
+// converter: iconv(3) on Linux, MultiByteToWideChar and WideCharToMultiByte
+// on Windows. Each call converts one character; the callers remember the
+// answers, so every character is asked about once at most.
+class Gbk936Converter {
+ public:
+  Gbk936Converter();
+  ~Gbk936Converter();
+  Gbk936Converter(const Gbk936Converter&) = delete;
+  Gbk936Converter& operator=(const Gbk936Converter&) = delete;
+
+  // The code point of a one- or two-byte GBK character, or nothing when the
+  // bytes are not a character of the code page.
+  std::optional<char32_t> Decode(const unsigned char* bytes, std::size_t length);
+  // The GBK bytes of a code point (one byte, or lead byte * 256 + trail
+  // byte), or nothing when the code page does not hold the character.
+  std::optional<std::uint16_t> Encode(char32_t codePoint);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace quenlay::checker

@@ -1,0 +1,258 @@
+#include "checker/row_check.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "checker/checker_texts.h"
+#include "idnumber/id_query.h"
+#include "ui/texts.h"
+
+namespace quenlay::checker {
+
+namespace {
+
+// The window as the checker plays it: it notes what the query says and
+// answers yes to the check-character question, as a user who wants the
+// names all the same.
+class RecordingWindow : public IdQueryWindow {
+ public:
+  void Warn(IdRejection rejection) override { this->rejection = rejection; }
+  bool Ask(char expected) override {
+    asked = expected;
+    return true;
+  }
+  void FocusIdField() override {}
+
+  std::optional<IdRejection> rejection;
+  char asked = 0;
+};
+
+int Number(const char* digits, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i) value = value * 10 + (digits[i] - '0');
+  return value;
+}
+
+void SetMessage(CheckedRow& row, std::string_view message) {
+  row.Message = message;
+  row.PlainMessage = IsPlainText(message);
+}
+
+}  // namespace
+
+std::string_view StatusName(RowStatus status) {
+  switch (status) {
+    case RowStatus::Ok: return "ok";
+    case RowStatus::WrongCheck: return "wrong_check";
+    case RowStatus::WrongLength: return "wrong_length";
+    case RowStatus::NotDigits: return "not_digits";
+    case RowStatus::BadEncoding: return "bad_encoding";
+  }
+  return {};
+}
+
+bool IsCalendarDate(int year, int month, int day) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool IsPastOrTodayDate(std::string_view digits, int today) {
+  const int year = Number(digits.data(), 4);
+  const int month = Number(digits.data() + 4, 2);
+  const int day = Number(digits.data() + 6, 2);
+  return IsCalendarDate(year, month, day) && year * 10000 + month * 100 + day <= today;
+}
+
+bool IsPlainText(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == ',' || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+std::string SourceText(const NameSource& source) {
+  switch (source.List) {
+    case NameList::None: return {};
+    case NameList::List2006: return "2006";
+    case NameList::List1999: return "1999";
+    case NameList::History:
+      return "history:" + std::to_string(source.FirstYear) + "-" + std::to_string(source.LastYear);
+  }
+  return {};
+}
+
+// ------------------------------------------------------------ names per code
+
+RegionNameCache::RegionNameCache(const RegionTables& tables, GbkCodec& codec)
+    : tables_(tables), codec_(codec), codes_(2 * kMaxCodes, kNoCode), entryOf_(2 * kMaxCodes) {
+  entries_.reserve(kMaxCodes);
+}
+
+IdHistorySpans RegionNameCache::SpansOf(std::string_view code, int birthYear, unsigned char levels) const {
+  if (levels == 0) return {};
+  IdHistorySpans spans = HistorySpansForBirthYear(tables_, code, birthYear);
+  if (!(levels & 1)) spans.Province = nullptr;
+  if (!(levels & 2)) spans.City = nullptr;
+  if (!(levels & 4)) spans.County = nullptr;
+  return spans;
+}
+
+RegionText RegionNameCache::Text(const RegionNames& names) {
+  RegionText text;
+  codec_.Decode(names.Province, text.Province);
+  codec_.Decode(names.City, text.City);
+  codec_.Decode(names.County, text.County);
+  if (!names.County.empty()) text.CountySource = SourceText(names.CountySource);
+  return text;
+}
+
+RegionNameCache::Entry& RegionNameCache::Find(std::uint32_t code, std::string_view digits, int birthYear) {
+  const std::size_t mask = codes_.size() - 1;
+  std::size_t place = (code * 2654435761u) >> 17 & mask;
+  while (codes_[place] != code && codes_[place] != kNoCode) place = (place + 1) & mask;
+  if (codes_[place] == code) return entries_[entryOf_[place]];
+  if (entries_.size() == kMaxCodes) {  // full: start afresh
+    std::fill(codes_.begin(), codes_.end(), kNoCode);
+    entries_.clear();
+    return Find(code, digits, birthYear);
+  }
+  // A new code: its names for this year, and which levels the history gave.
+  const RegionNames names = ResolveIdRegion(tables_, digits, birthYear);
+  Entry entry;
+  entry.HistoryLevels = (names.ProvinceSource.List == NameList::History ? 1 : 0) |
+                        (names.CitySource.List == NameList::History ? 2 : 0) |
+                        (names.CountySource.List == NameList::History ? 4 : 0);
+  entry.Variants.push_back({SpansOf(digits, birthYear, entry.HistoryLevels), Text(names)});
+  if (entry.HistoryLevels != 0) entry.VariantOfYear.assign(kYears, kNoVariant);
+  codes_[place] = code;
+  entryOf_[place] = static_cast<std::uint32_t>(entries_.size());
+  entries_.push_back(std::move(entry));
+  return entries_.back();
+}
+
+const RegionNameCache::Variant& RegionNameCache::VariantFor(Entry& entry, std::string_view code, int birthYear) {
+  if (entry.HistoryLevels == 0) return entry.Variants.front();
+  const bool yearKept = birthYear >= kFirstYear && birthYear < kFirstYear + static_cast<int>(kYears);
+  unsigned char* kept = yearKept ? &entry.VariantOfYear[static_cast<std::size_t>(birthYear - kFirstYear)] : nullptr;
+  if (kept && *kept != kNoVariant) return entry.Variants[*kept];
+  const IdHistorySpans spans = SpansOf(code, birthYear, entry.HistoryLevels);
+  std::size_t index = 0;
+  while (index < entry.Variants.size() && !(entry.Variants[index].Spans == spans)) ++index;
+  if (index == entry.Variants.size()) {
+    if (index == kMaxVariants) {  // never for the history as it is; bounded all the same
+      std::fill(entry.VariantOfYear.begin(), entry.VariantOfYear.end(), kNoVariant);
+      entry.Variants.erase(entry.Variants.begin() + 1, entry.Variants.end());
+      index = 1;
+    }
+    entry.Variants.push_back({spans, Text(ResolveIdRegion(tables_, code, birthYear))});
+  }
+  if (kept) *kept = static_cast<unsigned char>(index);
+  return entry.Variants[index];
+}
+
+const RegionText& RegionNameCache::Names(std::string_view code, int birthYear) {
+  const auto number = static_cast<std::uint32_t>(Number(code.data(), 6));
+  return VariantFor(Find(number, code, birthYear), code, birthYear).Text;
+}
+
+// ------------------------------------------------------------------ one row
+
+RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int today)
+    : tables_(tables), encoding_(encoding), today_(today), names_(tables, codec_) {
+  for (char check : std::string_view("0123456789X")) {
+    questions_.push_back(quenlay::texts::WrongCheckQuestion(check));
+    plainQuestions_.push_back(IsPlainText(questions_.back()));
+  }
+}
+
+const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length) {
+  CheckedRow& row = row_;
+  row.Number18 = {};
+  row.Check = 0;
+  row.Region = nullptr;
+  row.Sex = {};
+  row.BirthDate = {};
+  row.DateValid.reset();
+
+  const bool gbk = encoding_ == InputEncoding::Gbk;
+  if (length > text.size() || text.size() > kMaxRowBytes) {
+    // Too long to be read whole: shown cut at a character, and its length.
+    const std::string_view kept =
+        text.substr(0, gbk ? GbkCutLength(text, kMaxRowBytes) : Utf8CutLength(text, kMaxRowBytes));
+    row.input_.clear();
+    if (gbk) {
+      codec_.Decode(kept, row.input_);
+    } else {
+      AppendRepairedUtf8(kept, row.input_);
+    }
+    row.input_ += texts::CutMark(length);
+    row.Input = row.input_;
+    SetMessage(row, quenlay::texts::RejectionMessage(IdRejection::WrongLength));
+    row.Status = RowStatus::WrongLength;
+    return row;
+  }
+
+  // The text shown, and the text as the window would hold it, in GBK.
+  std::string_view query = text;
+  bool wellFormed = true;
+  if (IsAscii(text)) {
+    row.Input = text;
+  } else {
+    row.input_.clear();
+    if (gbk) {
+      wellFormed = codec_.Decode(text, row.input_);
+    } else {
+      wellFormed = AppendRepairedUtf8(text, row.input_);
+      if (wellFormed) {
+        gbk_.clear();
+        codec_.Encode(text, gbk_);
+        query = gbk_;
+      }
+    }
+    row.Input = wellFormed && !gbk ? text : std::string_view(row.input_);
+  }
+  if (!wellFormed) {
+    row.Status = RowStatus::BadEncoding;
+    SetMessage(row, gbk ? texts::kNotGbk : texts::kNotUtf8);
+    return row;
+  }
+
+  RecordingWindow window;
+  const std::optional<IdNumber> id = ReadIdNumber(query, window);
+  if (!id) {
+    row.Status = window.rejection == IdRejection::WrongLength ? RowStatus::WrongLength : RowStatus::NotDigits;
+    SetMessage(row, quenlay::texts::RejectionMessage(*window.rejection));
+    return row;
+  }
+  if (window.asked) {
+    const std::size_t question = window.asked == 'X' ? 10 : static_cast<std::size_t>(window.asked - '0');
+    row.Status = RowStatus::WrongCheck;
+    row.Message = questions_[question];
+    row.PlainMessage = plainQuestions_[question];
+  } else {
+    row.Status = RowStatus::Ok;
+    row.Message = {};
+    row.PlainMessage = true;
+  }
+  const std::string& number = id->Number;
+  std::memcpy(row.number18_, number.data(), 17);
+  row.number18_[17] = id->Check;
+  row.Number18 = std::string_view(row.number18_, 18);
+  row.Check = id->Check;
+  row.Region = &names_.Names(id->AddressCode(), id->BirthYear());
+  row.Sex = quenlay::texts::SexName(id->HolderSex());
+  const char* date = number.data() + 6;
+  char* out = row.birthDate_;
+  std::memcpy(out, date, 4);
+  out[4] = '-';
+  std::memcpy(out + 5, date + 4, 2);
+  out[7] = '-';
+  std::memcpy(out + 8, date + 6, 2);
+  row.BirthDate = std::string_view(row.birthDate_, 10);
+  row.DateValid = IsPastOrTodayDate(id->BirthDate(), today_);
+  return row;
+}
+
+}  // namespace quenlay::checker

@@ -1,0 +1,155 @@
+// The decision for one row of a list: the window's query on the row's text,
+// with everything the window shows for it, as UTF-8 fields.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/input_reader.h"
+#include "checker/text_codec.h"
+#include "region/code_lookup.h"
+#include "region/region_table.h"
+
+namespace quenlay::checker {
+
+enum class InputEncoding { Utf8, Gbk };
+
+enum class RowStatus : unsigned char { Ok, WrongCheck, WrongLength, NotDigits, BadEncoding };
+inline constexpr std::size_t kStatusCount = 5;
+
+// "ok", "wrong_check", "wrong_length", "not_digits", "bad_encoding".
+std::string_view StatusName(RowStatus status);
+
+// Whether year, month and day make a date of the Gregorian calendar (leap
+// years: every fourth, but not every hundredth, but every four hundredth).
+bool IsCalendarDate(int year, int month, int day);
+
+// Whether eight digits YYYYMMDD are a calendar date not after `today`
+// (a number YYYYMMDD).
+bool IsPastOrTodayDate(std::string_view digits, int today);
+
+// The names of an address code, as the rows show them.
+struct RegionText {
+  std::string Province;
+  std::string City;
+  std::string County;
+  std::string CountySource;  // "2006", "1999", "history:FIRST-LAST", or empty without a county
+  // The four fields as the writer last wrote them, in the format it names
+  // (-1: none yet): one run writes one format, so each entry of the cache is
+  // quoted or escaped once.
+  mutable std::string Written;
+  mutable int WrittenFormat = -1;
+};
+
+// Whether `text` holds no control byte, comma, double quote or backslash:
+// written as it stands in every output format.
+bool IsPlainText(std::string_view text);
+
+// Where a name came from, as the county_source field writes it.
+std::string SourceText(const NameSource& source);
+
+// Names per address code, remembered. Names are a pure function of the code
+// and the birth year, and the year matters only through the history spans
+// of the levels the two lists leave unnamed (HistorySpansForBirthYear), so
+// each code keeps one entry per set of spans met, a handful at most, and
+// for such codes which entry each birth year from 1850 to 2105 took. The
+// cache holds at most kMaxCodes codes and starts afresh when it is full, so
+// memory stays bounded whatever the input: the history has 6,450 codes, but
+// an input may hold any six digits.
+class RegionNameCache {
+ public:
+  static constexpr std::size_t kMaxCodes = 1 << 14;
+
+  RegionNameCache(const RegionTables& tables, GbkCodec& codec);
+
+  // The names for six digits and a birth year; valid until the next call.
+  const RegionText& Names(std::string_view code, int birthYear);
+
+ private:
+  struct Variant {
+    IdHistorySpans Spans;  // of the levels named by the history only
+    RegionText Text;
+  };
+  static constexpr int kFirstYear = 1850;
+  static constexpr std::size_t kYears = 256;
+  static constexpr unsigned char kNoVariant = 0xFF;
+  static constexpr std::size_t kMaxVariants = 16;
+  struct Entry {
+    unsigned char HistoryLevels = 0;  // bit 0 province, 1 city, 2 county
+    std::vector<Variant> Variants;
+    std::vector<unsigned char> VariantOfYear;  // for codes with history levels
+  };
+  static constexpr std::uint32_t kNoCode = 0xFFFFFFFF;
+
+  Entry& Find(std::uint32_t code, std::string_view digits, int birthYear);
+  const Variant& VariantFor(Entry& entry, std::string_view code, int birthYear);
+  IdHistorySpans SpansOf(std::string_view code, int birthYear, unsigned char levels) const;
+  RegionText Text(const RegionNames& names);
+
+  const RegionTables& tables_;
+  GbkCodec& codec_;
+  // Open addressing with linear probes over twice kMaxCodes places: each
+  // place holds a code and the index of its entry.
+  std::vector<std::uint32_t> codes_;
+  std::vector<std::uint32_t> entryOf_;
+  std::vector<Entry> entries_;
+};
+
+// One checked row, every field in UTF-8. The texts are views into the row
+// itself, the checker, or the text it was given, valid until the next check.
+struct CheckedRow {
+  RowStatus Status = RowStatus::Ok;
+  std::string_view Input;     // the row's text as read; ill-formed bytes as U+FFFD
+  std::string_view Message;   // the window's words for the status; empty for ok
+  bool PlainMessage = true;   // IsPlainText(Message)
+  std::string_view Number18;  // ok and wrong_check only, as the rest below
+  char Check = 0;
+  const RegionText* Region = nullptr;
+  std::string_view Sex;        // 男 or 女
+  std::string_view BirthDate;  // YYYY-MM-DD
+  std::optional<bool> DateValid;
+
+  // ok with a valid date: nothing to look into.
+  bool Good() const { return Status == RowStatus::Ok && DateValid == true; }
+
+  CheckedRow() = default;
+  CheckedRow(const CheckedRow&) = delete;  // the views point into it
+  CheckedRow& operator=(const CheckedRow&) = delete;
+
+ private:
+  friend class RowChecker;
+  std::string input_;  // Input when it is not the text as given
+  char number18_[18] = {};
+  char birthDate_[10] = {};
+};
+
+class RowChecker {
+ public:
+  // `today` is a date YYYYMMDD.
+  RowChecker(const RegionTables& tables, InputEncoding encoding, int today);
+
+  // Checks one row. `text` is what was kept of it (at most kMaxRowBytes
+  // bytes, in the input encoding, without the line end) and `length` its
+  // whole length in bytes. The result is valid until the next call.
+  const CheckedRow& Check(std::string_view text, std::uint64_t length);
+  const CheckedRow& Check(std::string_view text) { return Check(text, text.size()); }
+
+  GbkCodec& Codec() { return codec_; }
+
+ private:
+  const RegionTables& tables_;
+  InputEncoding encoding_;
+  int today_;
+  GbkCodec codec_;
+  RegionNameCache names_;
+  std::vector<std::string> questions_;  // the check-character question for '0'-'9' and 'X'
+  std::vector<bool> plainQuestions_;
+  std::string gbk_;                     // the row in GBK, as the window hands it to the query
+  CheckedRow row_;
+};
+
+}  // namespace quenlay::checker

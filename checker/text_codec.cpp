@@ -1,0 +1,221 @@
+#include "checker/text_codec.h"
+
+#include <cstring>
+
+#include "region/gbk_text.h"
+
+namespace quenlay::checker {
+
+namespace {
+
+constexpr char32_t kNotAsked = 0xFFFFFFFF;
+constexpr char32_t kNoCharacter = 0xFFFFFFFE;
+constexpr std::uint16_t kCodeNotAsked = 0;
+constexpr std::uint16_t kNoCode = 0xFFFF;  // never a GBK code: trail bytes end at 0xFE
+
+constexpr unsigned kTrailCount = 0xFE - 0x40 + 1;
+
+bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+// One step of UTF-8 decoding at `pos`: the code point and the bytes it
+// takes, or for an ill-formed part its length and no code point.
+struct Utf8Step {
+  char32_t codePoint;
+  std::size_t length;
+  bool wellFormed;
+};
+
+Utf8Step NextUtf8(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) return {lead, 1, true};
+  // The well-formed sequences (Unicode, table 3-7): the range of the second
+  // byte depends on the lead byte, the others are 0x80-0xBF.
+  int following;
+  char32_t codePoint;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    following = 1;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    following = 2;
+    codePoint = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    following = 3;
+    codePoint = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return {0, 1, false};
+  }
+  std::size_t length = 1;
+  for (int i = 0; i < following; ++i) {
+    if (pos + length >= text.size()) return {0, length, false};
+    const unsigned char next = byte(pos + length);
+    if (next < low || next > high) return {0, length, false};
+    codePoint = codePoint << 6 | (next & 0x3F);
+    ++length;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return {codePoint, length, true};
+}
+
+}  // namespace
+
+bool IsAscii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool AppendRepairedUtf8(std::string_view text, std::string& out) {
+  if (IsAscii(text)) {
+    out.append(text);
+    return true;
+  }
+  bool wellFormed = true;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Step step = NextUtf8(text, pos);
+    if (step.wellFormed) {
+      out.append(text.substr(pos, step.length));
+    } else {
+      out.append(kReplacementCharacter);
+      wellFormed = false;
+    }
+    pos += step.length;
+  }
+  return wellFormed;
+}
+
+std::size_t Utf8CutLength(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  // Back over at most three continuation bytes to the start of a character.
+  std::size_t cut = limit;
+  while (cut > 0 && limit - cut < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 ? limit : cut;
+}
+
+std::size_t GbkCutLength(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t pos = 0;
+  while (pos < limit) {
+    const std::size_t next = pos + GbkCharLength(text, pos);
+    if (next > limit) break;
+    pos = next;
+  }
+  return pos;
+}
+
+GbkCodec::GbkCodec()
+    : pairs_((0xFE - 0x81 + 1) * kTrailCount, kNotAsked), singles_{kNotAsked, kNotAsked}, codes_(0x10000, kCodeNotAsked) {}
+
+char32_t GbkCodec::DecodeCharacter(unsigned char lead, unsigned char trail) {
+  char32_t& known = pairs_[(lead - 0x81u) * kTrailCount + (trail - 0x40u)];
+  if (known == kNotAsked) {
+    const unsigned char bytes[2] = {lead, trail};
+    known = converter_.Decode(bytes, 2).value_or(kNoCharacter);
+  }
+  return known;
+}
+
+char32_t GbkCodec::DecodeSingle(unsigned char byte) {
+  char32_t& known = singles_[byte == 0x80 ? 0 : 1];
+  if (known == kNotAsked) known = converter_.Decode(&byte, 1).value_or(kNoCharacter);
+  return known;
+}
+
+bool GbkCodec::Decode(std::string_view gbk, std::string& utf8) {
+  if (IsAscii(gbk)) {
+    utf8.append(gbk);
+    return true;
+  }
+  bool valid = true;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(gbk[i]); };
+  for (std::size_t pos = 0; pos < gbk.size();) {
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+      utf8 += static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    char32_t codePoint = kNoCharacter;
+    std::size_t length = 1;
+    if (lead == 0x80 || lead == 0xFF) {
+      codePoint = DecodeSingle(lead);
+    } else if (pos + 1 < gbk.size() && IsTrailByte(byte(pos + 1))) {
+      codePoint = DecodeCharacter(lead, byte(pos + 1));
+      // A pair that is no character takes its trail byte with it, unless
+      // that byte is ASCII and so a character of its own.
+      if (codePoint != kNoCharacter || byte(pos + 1) >= 0x80) length = 2;
+    }
+    if (codePoint == kNoCharacter) {
+      utf8.append(kReplacementCharacter);
+      valid = false;
+    } else {
+      AppendUtf8(codePoint, utf8);
+    }
+    pos += length;
+  }
+  return valid;
+}
+
+std::uint16_t GbkCodec::EncodeCharacter(char32_t codePoint) {
+  if (codePoint >= 0x10000) return kNoCode;
+  std::uint16_t& known = codes_[codePoint];
+  if (known == kCodeNotAsked) known = converter_.Encode(codePoint).value_or(kNoCode);
+  return known;
+}
+
+void GbkCodec::Encode(std::string_view utf8, std::string& gbk) {
+  if (IsAscii(utf8)) {
+    gbk.append(utf8);
+    return;
+  }
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const Utf8Step step = NextUtf8(utf8, pos);
+    pos += step.length;
+    if (step.codePoint < 0x80 && step.wellFormed) {
+      gbk += static_cast<char>(step.codePoint);
+      continue;
+    }
+    const std::uint16_t code = step.wellFormed ? EncodeCharacter(step.codePoint) : kNoCode;
+    if (code == kNoCode) {
+      gbk += '?';
+    } else if (code < 0x100) {
+      gbk += static_cast<char>(code);
+    } else {
+      gbk += static_cast<char>(code >> 8);
+      gbk += static_cast<char>(code & 0xFF);
+    }
+  }
+}
+
+}  // namespace quenlay::checker
