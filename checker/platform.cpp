@@ -17,7 +17,6 @@
 #else
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -35,7 +34,6 @@ int DateNumber(const std::tm& tm) { return (tm.tm_year + 1900) * 10000 + (tm.tm_
 
 namespace {
 
-constexpr UINT kGbkCodePage = 936;
 
 std::wstring Wide(const std::string& utf8) {
   if (utf8.empty()) return {};
@@ -128,41 +126,6 @@ int LocalDateToday() {
   return DateNumber(tm);
 }
 
-struct Gbk936Converter::State {};
-
-Gbk936Converter::Gbk936Converter() = default;
-Gbk936Converter::~Gbk936Converter() = default;
-
-std::optional<char32_t> Gbk936Converter::Decode(const unsigned char* bytes, std::size_t length) {
-  wchar_t wide[2];
-  const int count = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes),
-                                        static_cast<int>(length), wide, 2);
-  if (count == 1) return static_cast<char32_t>(wide[0]);
-  if (count == 2 && wide[0] >= 0xD800 && wide[0] < 0xDC00 && wide[1] >= 0xDC00 && wide[1] < 0xE000) {
-    return 0x10000 + ((static_cast<char32_t>(wide[0]) - 0xD800) << 10) + (static_cast<char32_t>(wide[1]) - 0xDC00);
-  }
-  return std::nullopt;
-}
-
-std::optional<std::uint16_t> Gbk936Converter::Encode(char32_t codePoint) {
-  wchar_t wide[2];
-  int wideLength = 1;
-  if (codePoint >= 0x10000) {
-    wide[0] = static_cast<wchar_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-    wide[1] = static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-    wideLength = 2;
-  } else {
-    wide[0] = static_cast<wchar_t>(codePoint);
-  }
-  char bytes[4];
-  BOOL usedDefault = FALSE;
-  const int count =
-      WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide, wideLength, bytes, 4, nullptr, &usedDefault);
-  if (usedDefault || count < 1 || count > 2) return std::nullopt;
-  const auto byte = [&](int i) { return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i])); };
-  return count == 1 ? byte(0) : static_cast<std::uint16_t>(byte(0) << 8 | byte(1));
-}
-
 #else
 // ------------------------------------------------------------------ POSIX
 
@@ -215,58 +178,6 @@ int LocalDateToday() {
   std::tm tm{};
   localtime_r(&now, &tm);
   return DateNumber(tm);
-}
-
-struct Gbk936Converter::State {
-  iconv_t toUnicode = reinterpret_cast<iconv_t>(-1);
-  iconv_t fromUnicode = reinterpret_cast<iconv_t>(-1);
-};
-
-namespace {
-
-// Converts `in` whole with `cd` into at most `capacity` bytes at `out`;
-// the number of bytes written, or nothing when iconv refuses.
-std::optional<std::size_t> Convert(iconv_t cd, const char* in, std::size_t inLength, char* out, std::size_t capacity) {
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh start for each character
-  char* inPtr = const_cast<char*>(in);
-  char* outPtr = out;
-  std::size_t inLeft = inLength;
-  std::size_t outLeft = capacity;
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
-    return std::nullopt;
-  }
-  return capacity - outLeft;
-}
-
-}  // namespace
-
-Gbk936Converter::Gbk936Converter() : state_(std::make_unique<State>()) {
-  state_->toUnicode = iconv_open("UTF-32LE", "GBK");
-  state_->fromUnicode = iconv_open("GBK", "UTF-32LE");
-}
-
-Gbk936Converter::~Gbk936Converter() {
-  if (state_->toUnicode != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->toUnicode);
-  if (state_->fromUnicode != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->fromUnicode);
-}
-
-std::optional<char32_t> Gbk936Converter::Decode(const unsigned char* bytes, std::size_t length) {
-  unsigned char out[8];
-  const auto written =
-      Convert(state_->toUnicode, reinterpret_cast<const char*>(bytes), length, reinterpret_cast<char*>(out), sizeof out);
-  if (!written || *written != 4) return std::nullopt;
-  return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24);
-}
-
-std::optional<std::uint16_t> Gbk936Converter::Encode(char32_t codePoint) {
-  const unsigned char in[4] = {static_cast<unsigned char>(codePoint), static_cast<unsigned char>(codePoint >> 8),
-                               static_cast<unsigned char>(codePoint >> 16), static_cast<unsigned char>(codePoint >> 24)};
-  unsigned char out[8];
-  const auto written =
-      Convert(state_->fromUnicode, reinterpret_cast<const char*>(in), 4, reinterpret_cast<char*>(out), sizeof out);
-  if (!written || *written < 1 || *written > 2) return std::nullopt;
-  return *written == 1 ? std::uint16_t{out[0]} : static_cast<std::uint16_t>(out[0] << 8 | out[1]);
 }
 
 #endif

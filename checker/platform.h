@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,28 +45,5 @@ bool StandardErrorIsTerminal();
 
 // Today's local date as a number YYYYMMDD.
 int LocalDateToday();
-
-// One character of code page 936 (GBK) and back, through the system's
-// converter: iconv(3) on Linux, MultiByteToWideChar and WideCharToMultiByte
-// on Windows. Each call converts one character; the callers remember the
-// answers, so every character is asked about once at most.
-class Gbk936Converter {
- public:
-  Gbk936Converter();
-  ~Gbk936Converter();
-  Gbk936Converter(const Gbk936Converter&) = delete;
-  Gbk936Converter& operator=(const Gbk936Converter&) = delete;
-
-  // The code point of a one- or two-byte GBK character, or nothing when the
-  // bytes are not a character of the code page.
-  std::optional<char32_t> Decode(const unsigned char* bytes, std::size_t length);
-  // The GBK bytes of a code point (one byte, or lead byte * 256 + trail
-  // byte), or nothing when the code page does not hold the character.
-  std::optional<std::uint16_t> Encode(char32_t codePoint);
-
- private:
-  struct State;
-  std::unique_ptr<State> state_;
-};
 
 }  // namespace quenlay::checker

@@ -85,8 +85,8 @@ std::string SourceText(const NameSource& source) {
 
 // ------------------------------------------------------------ names per code
 
-RegionNameCache::RegionNameCache(const RegionTables& tables, GbkCodec& codec)
-    : tables_(tables), codec_(codec), codes_(2 * kMaxCodes, kNoCode), entryOf_(2 * kMaxCodes) {
+RegionNameCache::RegionNameCache(const RegionTables& tables)
+    : tables_(tables), codes_(2 * kMaxCodes, kNoCode), entryOf_(2 * kMaxCodes) {
   entries_.reserve(kMaxCodes);
 }
 
@@ -101,9 +101,9 @@ IdHistorySpans RegionNameCache::SpansOf(std::string_view code, int birthYear, un
 
 RegionText RegionNameCache::Text(const RegionNames& names) {
   RegionText text;
-  codec_.Decode(names.Province, text.Province);
-  codec_.Decode(names.City, text.City);
-  codec_.Decode(names.County, text.County);
+  AppendUtf8FromGbk(names.Province, text.Province);
+  AppendUtf8FromGbk(names.City, text.City);
+  AppendUtf8FromGbk(names.County, text.County);
   if (!names.County.empty()) text.CountySource = SourceText(names.CountySource);
   return text;
 }
@@ -160,7 +160,7 @@ const RegionText& RegionNameCache::Names(std::string_view code, int birthYear) {
 // ------------------------------------------------------------------ one row
 
 RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int today)
-    : tables_(tables), encoding_(encoding), today_(today), names_(tables, codec_) {
+    : tables_(tables), encoding_(encoding), today_(today), names_(tables) {
   for (char check : std::string_view("0123456789X")) {
     questions_.push_back(quenlay::texts::WrongCheckQuestion(check));
     plainQuestions_.push_back(IsPlainText(questions_.back()));
@@ -183,7 +183,7 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
         text.substr(0, gbk ? GbkCutLength(text, kMaxRowBytes) : Utf8CutLength(text, kMaxRowBytes));
     row.input_.clear();
     if (gbk) {
-      codec_.Decode(kept, row.input_);
+      AppendUtf8FromGbk(kept, row.input_);
     } else {
       AppendRepairedUtf8(kept, row.input_);
     }
@@ -202,12 +202,12 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
   } else {
     row.input_.clear();
     if (gbk) {
-      wellFormed = codec_.Decode(text, row.input_);
+      wellFormed = AppendUtf8FromGbk(text, row.input_);
     } else {
       wellFormed = AppendRepairedUtf8(text, row.input_);
       if (wellFormed) {
         gbk_.clear();
-        codec_.Encode(text, gbk_);
+        AppendGbkFromUtf8(text, gbk_);
         query = gbk_;
       }
     }

@@ -64,7 +64,7 @@ class RegionNameCache {
  public:
   static constexpr std::size_t kMaxCodes = 1 << 14;
 
-  RegionNameCache(const RegionTables& tables, GbkCodec& codec);
+  explicit RegionNameCache(const RegionTables& tables);
 
   // The names for six digits and a birth year; valid until the next call.
   const RegionText& Names(std::string_view code, int birthYear);
@@ -91,7 +91,6 @@ class RegionNameCache {
   RegionText Text(const RegionNames& names);
 
   const RegionTables& tables_;
-  GbkCodec& codec_;
   // Open addressing with linear probes over twice kMaxCodes places: each
   // place holds a code and the index of its entry.
   std::vector<std::uint32_t> codes_;
@@ -138,13 +137,10 @@ class RowChecker {
   const CheckedRow& Check(std::string_view text, std::uint64_t length);
   const CheckedRow& Check(std::string_view text) { return Check(text, text.size()); }
 
-  GbkCodec& Codec() { return codec_; }
-
  private:
   const RegionTables& tables_;
   InputEncoding encoding_;
   int today_;
-  GbkCodec codec_;
   RegionNameCache names_;
   std::vector<std::string> questions_;  // the check-character question for '0'-'9' and 'X'
   std::vector<bool> plainQuestions_;

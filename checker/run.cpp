@@ -202,7 +202,7 @@ class Run {
                                   [&](std::size_t index, std::string_view field, std::uint64_t) {
                                     text.clear();
                                     const bool wellFormed = options_.Encoding == InputEncoding::Gbk
-                                                                ? checker_.Codec().Decode(field, text)
+                                                                ? AppendUtf8FromGbk(field, text)
                                                                 : AppendRepairedUtf8(field, text);
                                     headerWellFormed = headerWellFormed && wellFormed;
                                     if (found == CsvReader::kEveryField && TrimSpace(text) == TrimSpace(wanted)) {

@@ -2,18 +2,12 @@
 
 #include <cstring>
 
+#include "region/gbk_codec.h"
 #include "region/gbk_text.h"
 
 namespace quenlay::checker {
 
 namespace {
-
-constexpr char32_t kNotAsked = 0xFFFFFFFF;
-constexpr char32_t kNoCharacter = 0xFFFFFFFE;
-constexpr std::uint16_t kCodeNotAsked = 0;
-constexpr std::uint16_t kNoCode = 0xFFFF;  // never a GBK code: trail bytes end at 0xFE
-
-constexpr unsigned kTrailCount = 0xFE - 0x40 + 1;
 
 bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
@@ -134,25 +128,7 @@ std::size_t GbkCutLength(std::string_view text, std::size_t limit) {
   return pos;
 }
 
-GbkCodec::GbkCodec()
-    : pairs_((0xFE - 0x81 + 1) * kTrailCount, kNotAsked), singles_{kNotAsked, kNotAsked}, codes_(0x10000, kCodeNotAsked) {}
-
-char32_t GbkCodec::DecodeCharacter(unsigned char lead, unsigned char trail) {
-  char32_t& known = pairs_[(lead - 0x81u) * kTrailCount + (trail - 0x40u)];
-  if (known == kNotAsked) {
-    const unsigned char bytes[2] = {lead, trail};
-    known = converter_.Decode(bytes, 2).value_or(kNoCharacter);
-  }
-  return known;
-}
-
-char32_t GbkCodec::DecodeSingle(unsigned char byte) {
-  char32_t& known = singles_[byte == 0x80 ? 0 : 1];
-  if (known == kNotAsked) known = converter_.Decode(&byte, 1).value_or(kNoCharacter);
-  return known;
-}
-
-bool GbkCodec::Decode(std::string_view gbk, std::string& utf8) {
+bool AppendUtf8FromGbk(std::string_view gbk, std::string& utf8) {
   if (IsAscii(gbk)) {
     utf8.append(gbk);
     return true;
@@ -166,35 +142,26 @@ bool GbkCodec::Decode(std::string_view gbk, std::string& utf8) {
       ++pos;
       continue;
     }
-    char32_t codePoint = kNoCharacter;
+    char16_t character = 0;
     std::size_t length = 1;
-    if (lead == 0x80 || lead == 0xFF) {
-      codePoint = DecodeSingle(lead);
-    } else if (pos + 1 < gbk.size() && IsTrailByte(byte(pos + 1))) {
-      codePoint = DecodeCharacter(lead, byte(pos + 1));
+    if (IsGbkLeadByte(lead) && pos + 1 < gbk.size() && IsTrailByte(byte(pos + 1))) {
+      character = CharacterOfGbk(static_cast<std::uint16_t>(lead << 8 | byte(pos + 1)));
       // A pair that is no character takes its trail byte with it, unless
       // that byte is ASCII and so a character of its own.
-      if (codePoint != kNoCharacter || byte(pos + 1) >= 0x80) length = 2;
+      if (character != 0 || byte(pos + 1) >= 0x80) length = 2;
     }
-    if (codePoint == kNoCharacter) {
+    if (character == 0) {
       utf8.append(kReplacementCharacter);
       valid = false;
     } else {
-      AppendUtf8(codePoint, utf8);
+      AppendUtf8(character, utf8);
     }
     pos += length;
   }
   return valid;
 }
 
-std::uint16_t GbkCodec::EncodeCharacter(char32_t codePoint) {
-  if (codePoint >= 0x10000) return kNoCode;
-  std::uint16_t& known = codes_[codePoint];
-  if (known == kCodeNotAsked) known = converter_.Encode(codePoint).value_or(kNoCode);
-  return known;
-}
-
-void GbkCodec::Encode(std::string_view utf8, std::string& gbk) {
+void AppendGbkFromUtf8(std::string_view utf8, std::string& gbk) {
   if (IsAscii(utf8)) {
     gbk.append(utf8);
     return;
@@ -202,18 +169,10 @@ void GbkCodec::Encode(std::string_view utf8, std::string& gbk) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const Utf8Step step = NextUtf8(utf8, pos);
     pos += step.length;
-    if (step.codePoint < 0x80 && step.wellFormed) {
-      gbk += static_cast<char>(step.codePoint);
-      continue;
-    }
-    const std::uint16_t code = step.wellFormed ? EncodeCharacter(step.codePoint) : kNoCode;
-    if (code == kNoCode) {
-      gbk += '?';
-    } else if (code < 0x100) {
-      gbk += static_cast<char>(code);
+    if (step.wellFormed) {
+      AppendGbk(gbk, step.codePoint);
     } else {
-      gbk += static_cast<char>(code >> 8);
-      gbk += static_cast<char>(code & 0xFF);
+      gbk += '?';
     }
   }
 }

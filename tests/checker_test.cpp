@@ -1,6 +1,6 @@
 // quenlay-check's parts: every field of a checked row against the core's own
 // query, the names remembered per code against the core's lookups, the text
-// conversions against the C library's iconv, the readers, the writer's
+// conversions against the platform's converter, the readers, the writer's
 // escapes, the calendar and the command line. The program itself runs on
 // the fixture files in checker/ (see CMakeLists.txt).
 #include <gtest/gtest.h>
@@ -239,8 +239,7 @@ TEST(RegionNameCache, RemembersTheCoresNamesForEveryHistoryCodeAndYear) {
     }
   }
   std::shuffle(queries.begin(), queries.end(), std::mt19937(7));
-  GbkCodec codec;
-  RegionNameCache cache(tables, codec);
+  RegionNameCache cache(tables);
   for (const auto& [code, year] : queries) {
     const RegionNames names = ResolveIdRegion(tables, code, year);
     const RegionText& text = cache.Names(code, year);
@@ -253,8 +252,7 @@ TEST(RegionNameCache, RemembersTheCoresNamesForEveryHistoryCodeAndYear) {
 
 // More codes than the cache keeps: it starts afresh and still answers right.
 TEST(RegionNameCache, StaysRightPastItsSize) {
-  GbkCodec codec;
-  RegionNameCache cache(Tables(), codec);
+  RegionNameCache cache(Tables());
   const auto expect = [&](const std::string& code, int year) {
     const RegionNames names = ResolveIdRegion(Tables(), code, year);
     EXPECT_EQ(cache.Names(code, year).County, Utf8(names.County)) << code;
@@ -336,10 +334,24 @@ TEST(Utf8, CutsOnlyBetweenCharacters) {
   EXPECT_EQ(GbkCutLength(Gbk("中文"), 3), 2u);
 }
 
-// Every two-byte code the lead bytes can start: the same character as the C
-// library's converter gives, or a replacement where it gives none.
-TEST(GbkCodec, DecodesEveryTwoByteCodeAsIconvDoes) {
-  GbkCodec codec;
+// The core's form of a character: GBK's two bytes as the platform converter
+// gives them, or "?" where it gives none or another form (the euro sign, one
+// byte) or the character is private use (which code page 936 and the C
+// library convert differently).
+std::string CoreForm(char32_t c, const std::string& utf8) {
+  if (c >= 0xE000 && c <= 0xF8FF) return "?";
+  try {
+    const std::string gbk = Gbk(utf8);
+    if (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81) return gbk;
+  } catch (const std::exception&) {
+  }
+  return "?";
+}
+
+// Every two-byte code the lead bytes can start: the same character as the
+// platform's converter gives, or a replacement where it gives none (or a
+// private-use character).
+TEST(GbkConversion, DecodesEveryTwoByteCodeAsThePlatformDoes) {
   std::size_t characters = 0;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -349,6 +361,8 @@ TEST(GbkCodec, DecodesEveryTwoByteCodeAsIconvDoes) {
       bool valid = true;
       try {
         expected = Utf8(bytes);
+        const bool privateUse = expected.size() == 3 && expected >= "\xEE\x80\x80" && expected <= "\xEF\xA3\xBF";
+        if (privateUse) throw std::runtime_error("private use");
         ++characters;
       } catch (const std::exception&) {
         valid = false;
@@ -356,38 +370,31 @@ TEST(GbkCodec, DecodesEveryTwoByteCodeAsIconvDoes) {
         expected = std::string(kReplacementCharacter) + (trail < 0x80 ? std::string(1, char(trail)) : "");
       }
       std::string out;
-      ASSERT_EQ(codec.Decode(bytes, out), valid) << std::hex << lead << " " << trail;
+      ASSERT_EQ(AppendUtf8FromGbk(bytes, out), valid) << std::hex << lead << " " << trail;
       ASSERT_EQ(out, expected) << std::hex << lead << " " << trail;
     }
   }
   EXPECT_GT(characters, 21000u);
   std::string out;
-  EXPECT_FALSE(codec.Decode("1\x81", out));  // a lead byte ending the text
-  EXPECT_FALSE(codec.Decode("\xFF", out));
+  EXPECT_FALSE(AppendUtf8FromGbk("1\x81", out));  // a lead byte ending the text
+  EXPECT_FALSE(AppendUtf8FromGbk("\xFF", out));
   EXPECT_EQ(out, "1" + std::string(kReplacementCharacter) + std::string(kReplacementCharacter));
 }
 
-// Every character of the Basic Multilingual Plane: the GBK bytes the C
-// library's converter gives, or "?" where it gives none.
-TEST(GbkCodec, EncodesEveryCharacterAsIconvDoesOrAsAQuestionMark) {
-  GbkCodec codec;
+// Every character of the Basic Multilingual Plane: its core form (ASCII as
+// itself).
+TEST(GbkConversion, EncodesEveryCharacterInTheCoresForm) {
   for (char32_t c = 1; c < 0x10000; ++c) {
     if (c >= 0xD800 && c < 0xE000) continue;
     std::string utf8;
     AppendUtf8(c, utf8);
-    std::string expected;
-    try {
-      expected = Gbk(utf8);
-    } catch (const std::exception&) {
-      expected = "?";
-    }
     std::string out;
-    codec.Encode(utf8, out);
-    ASSERT_EQ(out, expected) << std::hex << static_cast<unsigned>(c);
+    AppendGbkFromUtf8(utf8, out);
+    ASSERT_EQ(out, c < 0x80 ? utf8 : CoreForm(c, utf8)) << std::hex << static_cast<unsigned>(c);
   }
   std::string out;
-  codec.Encode("1\U0001F600中", out);
-  EXPECT_EQ(out, "1?" + Gbk("中"));
+  AppendGbkFromUtf8("1\U0001F600中€", out);
+  EXPECT_EQ(out, "1?" + Gbk("中") + "?");
 }
 
 // ------------------------------------------------------------ the readers
