@@ -399,11 +399,14 @@ TEST(GbkConversion, EncodesEveryCharacterInTheCoresForm) {
 
 // ------------------------------------------------------------ the readers
 
-// A file of the given bytes in the working folder, open for reading.
+// A file of the given bytes in the working folder, open for reading. Named
+// after the test, as CTest runs the tests of this program side by side.
 class InputFile {
  public:
   explicit InputFile(const std::string& bytes) {
-    const std::string name = "checker_test_" + std::to_string(counter_++) + ".tmp";
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = "checker_test_" + std::string(test->test_suite_name()) + "." + test->name() + "_" +
+                             std::to_string(counter_++) + ".tmp";
     std::FILE* out = std::fopen(name.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
