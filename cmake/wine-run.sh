@@ -24,6 +24,14 @@ out=$(mktemp) && err=$(mktemp) || exit 125
 trap 'rm -f "$out" "$err"' EXIT
 "$wine" "$@" >"$out" 2>"$err"
 status=$?
+# Wine's server ends a few seconds after the folder's last program; a program
+# that starts just then is turned away before it runs ("wine client error:
+# ... Connection reset by peer", seen about once in ten test runs) and is
+# started once more.
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && grep -q "wine client error" "$err"; then
+  "$wine" "$@" >"$out" 2>"$err"
+  status=$?
+fi
 cat "$out"
 cat "$err" >&2
 exit "$status"
