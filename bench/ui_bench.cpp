@@ -13,10 +13,11 @@ namespace {
 
 // A paste of 32,767 Chinese characters (the most a line edit holds) into a
 // field of 18 bytes that holds twelve typed digits: the validator keeps the
-// digits and three of the characters.
-void BM_PasteIntoByteLimit(benchmark::State& state) {
+// digits and three of the characters. Without the limit, for the line
+// edit's own share.
+void BM_Paste(benchmark::State& state, bool limited) {
   QLineEdit edit;
-  edit.setValidator(new quenlay::GbkByteLimit(18, &edit));
+  if (limited) edit.setValidator(new quenlay::GbkByteLimit(18, &edit));
   const QString pasted = QString(u"汉"_qs).repeated(32767);
   for (auto _ : state) {
     edit.setText(QStringLiteral("123456789012"));
@@ -25,20 +26,8 @@ void BM_PasteIntoByteLimit(benchmark::State& state) {
     benchmark::DoNotOptimize(edit.text());
   }
 }
-BENCHMARK(BM_PasteIntoByteLimit)->Unit(benchmark::kMillisecond);
-
-// The same paste without the validator, for the line edit's own share.
-void BM_PasteWithoutLimit(benchmark::State& state) {
-  QLineEdit edit;
-  const QString pasted = QString(u"汉"_qs).repeated(32767);
-  for (auto _ : state) {
-    edit.setText(QStringLiteral("123456789012"));
-    edit.setCursorPosition(6);
-    edit.insert(pasted);
-    benchmark::DoNotOptimize(edit.text());
-  }
-}
-BENCHMARK(BM_PasteWithoutLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Paste, into_byte_limit, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Paste, without_limit, false)->Unit(benchmark::kMillisecond);
 
 // The validator alone on the text the paste makes.
 void BM_ValidatePaste(benchmark::State& state) {

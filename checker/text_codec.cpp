@@ -9,8 +9,6 @@ namespace quenlay::checker {
 
 namespace {
 
-bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
-
 // One step of UTF-8 decoding at `pos`: the code point and the bytes it
 // takes, or for an ill-formed part its length and no code point.
 struct Utf8Step {
@@ -134,29 +132,15 @@ bool AppendUtf8FromGbk(std::string_view gbk, std::string& utf8) {
     return true;
   }
   bool valid = true;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(gbk[i]); };
   for (std::size_t pos = 0; pos < gbk.size();) {
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-      utf8 += static_cast<char>(lead);
-      ++pos;
-      continue;
-    }
-    char16_t character = 0;
-    std::size_t length = 1;
-    if (IsGbkLeadByte(lead) && pos + 1 < gbk.size() && IsTrailByte(byte(pos + 1))) {
-      character = CharacterOfGbk(static_cast<std::uint16_t>(lead << 8 | byte(pos + 1)));
-      // A pair that is no character takes its trail byte with it, unless
-      // that byte is ASCII and so a character of its own.
-      if (character != 0 || byte(pos + 1) >= 0x80) length = 2;
-    }
-    if (character == 0) {
+    const GbkStep step = GbkCharacterAt(gbk, pos);
+    if (step.valid) {
+      AppendUtf8(step.character, utf8);
+    } else {
       utf8.append(kReplacementCharacter);
       valid = false;
-    } else {
-      AppendUtf8(character, utf8);
     }
-    pos += length;
+    pos += step.length;
   }
   return valid;
 }

@@ -68,20 +68,25 @@ std::string GbkFromUtf16(std::u16string_view text) {
   return gbk;
 }
 
+GbkStep GbkCharacterAt(std::string_view gbk, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(gbk[pos]);
+  if (lead < 0x80) return {lead, 1, true};
+  if (!IsGbkLeadByte(lead) || pos + 1 >= gbk.size()) return {0, 1, false};
+  const auto trail = static_cast<unsigned char>(gbk[pos + 1]);
+  if (!IsTrailByte(trail)) return {0, 1, false};
+  if (const char16_t character = CharacterOfGbk(static_cast<std::uint16_t>(lead << 8 | trail))) {
+    return {character, 2, true};
+  }
+  return {0, trail >= 0x80 ? std::size_t{2} : std::size_t{1}, false};
+}
+
 std::u16string Utf16FromGbk(std::string_view gbk) {
   std::u16string text;
   text.reserve(gbk.size());
-  for (std::size_t i = 0; i < gbk.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(gbk[i]);
-    if (byte < 0x80) {
-      text += static_cast<char16_t>(byte);
-    } else if (IsGbkLeadByte(byte) && i + 1 < gbk.size() && IsTrailByte(static_cast<unsigned char>(gbk[i + 1]))) {
-      const char16_t character = CharacterOfGbk(static_cast<std::uint16_t>(byte << 8 | static_cast<unsigned char>(gbk[i + 1])));
-      text += character ? character : kReplacement;
-      ++i;
-    } else {
-      text += kReplacement;
-    }
+  for (std::size_t pos = 0; pos < gbk.size();) {
+    const GbkStep step = GbkCharacterAt(gbk, pos);
+    text += step.valid ? static_cast<char16_t>(step.character) : kReplacement;
+    pos += step.length;
   }
   return text;
 }

@@ -8,6 +8,7 @@
 // becomes "?", as on a Chinese Windows system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,15 +22,27 @@ std::uint16_t GbkCode(char32_t codePoint);
 // The character of two bytes lead * 256 + trail, or 0 when they are none.
 char16_t CharacterOfGbk(std::uint16_t code);
 
+// The character at `pos` of GBK bytes and how many bytes it takes. A byte
+// that starts no character (0x80, 0xFF, a lead byte without a fitting second
+// byte) is character 0 of length 1, and so is a pair of the right form that
+// is no character, unless its second byte is 0x80 or more: then the pair
+// goes together. An ASCII byte after a lead byte is thus always read again,
+// as itself.
+struct GbkStep {
+  char32_t character;  // 0 for bytes that are no character (a NUL byte is one)
+  std::size_t length;
+  bool valid;
+};
+GbkStep GbkCharacterAt(std::string_view gbk, std::size_t pos);
+
 // Appends the GBK bytes of one character ("?" when GBK does not hold it).
 void AppendGbk(std::string& out, char32_t codePoint);
 
 // GBK bytes of UTF-16 text.
 std::string GbkFromUtf16(std::u16string_view text);
 
-// UTF-16 text of GBK bytes. A byte that starts no character (0x80, 0xFF, a
-// lead byte without a fitting second byte) becomes U+FFFD, and so does a pair
-// of bytes that has the form of a character but is none.
+// UTF-16 text of GBK bytes; bytes that are no character (GbkCharacterAt)
+// become U+FFFD.
 std::u16string Utf16FromGbk(std::string_view gbk);
 
 }  // namespace quenlay

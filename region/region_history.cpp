@@ -8,54 +8,26 @@ namespace quenlay {
 
 namespace {
 
-// Reads the digits at `at` up to `stop` (at most 9) as a number; nothing
-// when there are none or anything else stands before `stop`.
-std::optional<std::uint32_t> NumberUpTo(std::string_view line, std::size_t& at, char stop) {
-  std::uint32_t number = 0;
-  const std::size_t begin = at;
-  for (; at < line.size() && line[at] != stop; ++at) {
-    const char c = line[at];
-    if (c < '0' || c > '9' || at - begin == 9) return std::nullopt;
-    number = number * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  if (at == begin || at == line.size()) return std::nullopt;
-  ++at;  // past `stop`
-  return number;
-}
-
 // The number of `count` ASCII digits at `at`, or nothing.
-std::optional<std::uint32_t> Digits(std::string_view line, std::size_t at, std::size_t count) {
+std::optional<std::uint32_t> Digits(std::string_view text, std::size_t at, std::size_t count) {
   std::uint32_t number = 0;
   for (std::size_t i = at; i < at + count; ++i) {
-    const auto digit = static_cast<unsigned>(line[i] - '0');
+    const auto digit = static_cast<unsigned>(text[i] - '0');
     if (digit > 9) return std::nullopt;
     number = number * 10 + digit;
   }
   return number;
 }
 
-// A span from one line, or nothing for a line of another form. The table is
-// read when the program starts, so its own lines ("CODE\tYYYY\tYYYY\tNAME",
-// six and four digits) are read at fixed places first.
+// A span from one line "CODE\tYYYY\tYYYY\tNAME" (six and four digits, read
+// at their fixed places), or nothing for a line of another form.
 std::optional<HistorySpan> ParseSpan(std::string_view line) {
-  if (line.size() > 17 && line[6] == '\t' && line[11] == '\t' && line[16] == '\t') {
-    const auto code = Digits(line, 0, 6);
-    const auto first = Digits(line, 7, 4);
-    const auto last = Digits(line, 12, 4);
-    const std::string_view name = line.substr(17);
-    if (code && first && last && *first <= *last && name.find('\t') == std::string_view::npos) {
-      return HistorySpan{*code, static_cast<std::uint16_t>(*first), static_cast<std::uint16_t>(*last), name};
-    }
-  }
-  std::size_t at = 0;
-  const auto code = NumberUpTo(line, at, '\t');
-  if (!code || at != 7) return std::nullopt;  // six digits and the tab
-  const auto first = NumberUpTo(line, at, '\t');
-  const auto last = first ? NumberUpTo(line, at, '\t') : std::nullopt;
-  const std::string_view name = line.substr(std::min(at, line.size()));
-  if (!last || *first > *last || *last > 0xFFFF || name.empty() || name.find('\t') != std::string_view::npos) {
-    return std::nullopt;
-  }
+  if (line.size() <= 17 || line[6] != '\t' || line[11] != '\t' || line[16] != '\t') return std::nullopt;
+  const auto code = Digits(line, 0, 6);
+  const auto first = Digits(line, 7, 4);
+  const auto last = Digits(line, 12, 4);
+  const std::string_view name = line.substr(17);
+  if (!code || !first || !last || *first > *last || name.find('\t') != std::string_view::npos) return std::nullopt;
   return HistorySpan{*code, static_cast<std::uint16_t>(*first), static_cast<std::uint16_t>(*last), name};
 }
 
@@ -66,13 +38,7 @@ bool ByCodeThenYear(const HistorySpan& a, const HistorySpan& b) {
 }  // namespace
 
 std::optional<std::uint32_t> CodeNumber(std::string_view code) {
-  if (code.size() != 6) return std::nullopt;
-  std::uint32_t number = 0;
-  for (char c : code) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  return number;
+  return code.size() == 6 ? Digits(code, 0, 6) : std::nullopt;
 }
 
 RegionHistory::RegionHistory(std::string_view text) {

@@ -20,7 +20,8 @@ struct HistorySpan {
 };
 
 // The spans, read in place from text that lives as long as the history: one
-// span a line, "CODE<TAB>FIRST<TAB>LAST<TAB>NAME", lines separated by LF,
+// span a line, "CODE<TAB>FIRST<TAB>LAST<TAB>NAME" (six digits, four digits,
+// four digits), lines separated by LF,
 // sorted by code and then by year; lines that are not of that form (the
 // "#" header) are skipped. A code's spans never overlap; a gap between two
 // means the code was out of use, and it may have come back as another place.
