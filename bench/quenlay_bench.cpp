@@ -16,14 +16,6 @@ const RegionTables& Tables() {
   return tables;
 }
 
-// A window that never warns or asks in these cases.
-class SilentWindow : public IdQueryWindow {
- public:
-  void Warn(IdRejection) override {}
-  bool Ask(char) override { return true; }
-  void FocusIdField() override {}
-};
-
 // The name of a code's row in the 2006 table, as the lists of the reverse
 // lookup page show it.
 std::string Name2006(std::string_view code) {
@@ -44,8 +36,8 @@ BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMicrosecond);
 
 void BM_QueryIdNumber(benchmark::State& state, const char* number) {
   const RegionTables& tables = Tables();
-  SilentWindow window;
-  for (auto _ : state) benchmark::DoNotOptimize(QueryIdNumber(number, tables, window));
+  // The whole query of the ID page: the text read, then the names.
+  for (auto _ : state) benchmark::DoNotOptimize(QueryIdNumber(ReadIdNumber(number).Id, tables));
 }
 BENCHMARK_CAPTURE(BM_QueryIdNumber, eighteen_digits, "53042819800606002X");
 BENCHMARK_CAPTURE(BM_QueryIdNumber, fifteen_digits, "530428800606002");

@@ -1,13 +1,14 @@
 // The words of quenlay-check that the window never says, in UTF-8: its
 // help, its messages on standard error, and the message of a row whose bytes
-// are not text. The rows' other messages are the window's (ui/texts.h).
+// are not text. The rows' other messages are the rules' own
+// (messages/messages.h), the same as the window's.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace quenlay::checker::texts {
+namespace quenlay::checker_texts {
 
 inline constexpr std::string_view kProgram = "quenlay-check";
 
@@ -129,4 +130,4 @@ inline std::string Summary(std::uint64_t rows, const std::uint64_t (&counts)[5],
          std::to_string(counts[4]);
 }
 
-}  // namespace quenlay::checker::texts
+}  // namespace quenlay::checker_texts

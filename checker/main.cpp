@@ -7,29 +7,26 @@
 #include "checker/options.h"
 #include "checker/platform.h"
 #include "checker/run.h"
+#include "messages/version.h"
 #include "region/region_table.h"
-
-#ifndef QUENLAY_VERSION
-#define QUENLAY_VERSION "unknown"
-#endif
 
 int main(int argc, char** argv) {
   namespace checker = quenlay::checker;
   checker::PrepareStandardStreams();
   const auto parsed = checker::ParseOptions(checker::ProgramArguments(argc, argv));
   if (const std::string* error = std::get_if<std::string>(&parsed)) {
-    const std::string message = std::string(checker::texts::kProgram) + ": " + *error + "\n" +
-                                std::string(checker::texts::kTryHelp) + "\n";
+    const std::string message = std::string(quenlay::checker_texts::kProgram) + ": " + *error + "\n" +
+                                std::string(quenlay::checker_texts::kTryHelp) + "\n";
     std::fwrite(message.data(), 1, message.size(), stderr);
     return 2;
   }
   const checker::Options& options = std::get<checker::Options>(parsed);
   if (options.Help) {
-    std::fwrite(checker::texts::kHelp.data(), 1, checker::texts::kHelp.size(), stdout);
+    std::fwrite(quenlay::checker_texts::kHelp.data(), 1, quenlay::checker_texts::kHelp.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 2;
   }
   if (options.Version) {
-    std::printf("%s %s\n", checker::texts::kProgram.data(), QUENLAY_VERSION);
+    std::printf("%s %s\n", quenlay::checker_texts::kProgram.data(), quenlay::build::kVersion);
     return std::fflush(stdout) == 0 ? 0 : 2;
   }
   const quenlay::RegionTables tables = quenlay::LoadRegionTables();

@@ -5,33 +5,12 @@
 
 #include "checker/checker_texts.h"
 #include "idnumber/id_query.h"
-#include "ui/texts.h"
+#include "messages/messages.h"
+#include "region/digits.h"
 
 namespace quenlay::checker {
 
 namespace {
-
-// The window as the checker plays it: it notes what the query says and
-// answers yes to the check-character question, as a user who wants the
-// names all the same.
-class RecordingWindow : public IdQueryWindow {
- public:
-  void Warn(IdRejection rejection) override { this->rejection = rejection; }
-  bool Ask(char expected) override {
-    asked = expected;
-    return true;
-  }
-  void FocusIdField() override {}
-
-  std::optional<IdRejection> rejection;
-  char asked = 0;
-};
-
-int Number(const char* digits, int count) {
-  int value = 0;
-  for (int i = 0; i < count; ++i) value = value * 10 + (digits[i] - '0');
-  return value;
-}
 
 void SetMessage(CheckedRow& row, std::string_view message) {
   row.Message = message;
@@ -59,9 +38,9 @@ bool IsCalendarDate(int year, int month, int day) {
 }
 
 bool IsPastOrTodayDate(std::string_view digits, int today) {
-  const int year = Number(digits.data(), 4);
-  const int month = Number(digits.data() + 4, 2);
-  const int day = Number(digits.data() + 6, 2);
+  const int year = static_cast<int>(DigitsValue(digits.substr(0, 4)).value_or(0));
+  const int month = static_cast<int>(DigitsValue(digits.substr(4, 2)).value_or(0));
+  const int day = static_cast<int>(DigitsValue(digits.substr(6, 2)).value_or(0));
   return IsCalendarDate(year, month, day) && year * 10000 + month * 100 + day <= today;
 }
 
@@ -70,17 +49,6 @@ bool IsPlainText(std::string_view text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == ',' || c == '"' || c == '\\') return false;
   }
   return true;
-}
-
-std::string SourceText(const NameSource& source) {
-  switch (source.List) {
-    case NameList::None: return {};
-    case NameList::List2006: return "2006";
-    case NameList::List1999: return "1999";
-    case NameList::History:
-      return "history:" + std::to_string(source.FirstYear) + "-" + std::to_string(source.LastYear);
-  }
-  return {};
 }
 
 // ------------------------------------------------------------ names per code
@@ -104,7 +72,7 @@ RegionText RegionNameCache::Text(const RegionNames& names) {
   AppendUtf8FromGbk(names.Province, text.Province);
   AppendUtf8FromGbk(names.City, text.City);
   AppendUtf8FromGbk(names.County, text.County);
-  if (!names.County.empty()) text.CountySource = SourceText(names.CountySource);
+  if (!names.County.empty()) text.CountySource = NameSourceText(names.CountySource);
   return text;
 }
 
@@ -153,7 +121,7 @@ const RegionNameCache::Variant& RegionNameCache::VariantFor(Entry& entry, std::s
 }
 
 const RegionText& RegionNameCache::Names(std::string_view code, int birthYear) {
-  const auto number = static_cast<std::uint32_t>(Number(code.data(), 6));
+  const std::uint32_t number = *CodeNumber(code);  // six digits, from ReadIdNumber
   return VariantFor(Find(number, code, birthYear), code, birthYear).Text;
 }
 
@@ -162,7 +130,7 @@ const RegionText& RegionNameCache::Names(std::string_view code, int birthYear) {
 RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int today)
     : tables_(tables), encoding_(encoding), today_(today), names_(tables) {
   for (char check : std::string_view("0123456789X")) {
-    questions_.push_back(quenlay::texts::WrongCheckQuestion(check));
+    questions_.push_back(messages::WrongCheckQuestion(check));
     plainQuestions_.push_back(IsPlainText(questions_.back()));
   }
 }
@@ -187,9 +155,9 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
     } else {
       AppendRepairedUtf8(kept, row.input_);
     }
-    row.input_ += texts::CutMark(length);
+    row.input_ += checker_texts::CutMark(length);
     row.Input = row.input_;
-    SetMessage(row, quenlay::texts::RejectionMessage(IdRejection::WrongLength));
+    SetMessage(row, messages::RejectionMessage(IdRejection::WrongLength));
     row.Status = RowStatus::WrongLength;
     return row;
   }
@@ -215,19 +183,21 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
   }
   if (!wellFormed) {
     row.Status = RowStatus::BadEncoding;
-    SetMessage(row, gbk ? texts::kNotGbk : texts::kNotUtf8);
+    SetMessage(row, gbk ? checker_texts::kNotGbk : checker_texts::kNotUtf8);
     return row;
   }
 
-  RecordingWindow window;
-  const std::optional<IdNumber> id = ReadIdNumber(query, window);
-  if (!id) {
-    row.Status = window.rejection == IdRejection::WrongLength ? RowStatus::WrongLength : RowStatus::NotDigits;
-    SetMessage(row, quenlay::texts::RejectionMessage(*window.rejection));
+  // A wrong check character is asked about in the window; the checker
+  // answers yes for the user, who wants the names all the same.
+  const IdReading reading = ReadIdNumber(query);
+  if (reading.Rejection) {
+    row.Status = *reading.Rejection == IdRejection::WrongLength ? RowStatus::WrongLength : RowStatus::NotDigits;
+    SetMessage(row, messages::RejectionMessage(*reading.Rejection));
     return row;
   }
-  if (window.asked) {
-    const std::size_t question = window.asked == 'X' ? 10 : static_cast<std::size_t>(window.asked - '0');
+  const IdNumber* const id = &reading.Id;
+  if (reading.WrongCheck) {
+    const std::size_t question = id->Check == 'X' ? 10 : static_cast<std::size_t>(id->Check - '0');
     row.Status = RowStatus::WrongCheck;
     row.Message = questions_[question];
     row.PlainMessage = plainQuestions_[question];
@@ -242,7 +212,7 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
   row.Number18 = std::string_view(row.number18_, 18);
   row.Check = id->Check;
   row.Region = &names_.Names(id->AddressCode(), id->BirthYear());
-  row.Sex = quenlay::texts::SexName(id->HolderSex());
+  row.Sex = messages::SexName(id->HolderSex());
   const char* date = number.data() + 6;
   char* out = row.birthDate_;
   std::memcpy(out, date, 4);

@@ -49,9 +49,6 @@ struct RegionText {
 // written as it stands in every output format.
 bool IsPlainText(std::string_view text);
 
-// Where a name came from, as the county_source field writes it.
-std::string SourceText(const NameSource& source);
-
 // Names per address code, remembered. Names are a pure function of the code
 // and the birth year, and the year matters only through the history spans
 // of the levels the two lists leave unnamed (HistorySpansForBirthYear), so

@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kFlushBytes = 1 << 20;
 
 void Say(std::FILE* err, std::string_view message) {
-  std::string line(texts::kProgram);
+  std::string line(checker_texts::kProgram);
   line.append(": ").append(message).append("\n");
   std::fwrite(line.data(), 1, line.size(), err);
   std::fflush(err);
@@ -37,7 +37,7 @@ class Progress {
     shown_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const int percent = size_ ? static_cast<int>(std::min<std::uint64_t>(bytesRead, size_) * 100 / size_) : 100;
-    const std::string line = texts::Progress(file_, percent, static_cast<std::uint64_t>(rows_ / (seconds > 0 ? seconds : 1)));
+    const std::string line = checker_texts::Progress(file_, percent, static_cast<std::uint64_t>(rows_ / (seconds > 0 ? seconds : 1)));
     std::string text(1, '\r');
     text.append(line);
     if (line.size() < width_) text.append(width_ - line.size(), ' ');
@@ -91,14 +91,14 @@ class Run {
     for (const std::string& file : options_.Files.empty() ? stdinOnly : options_.Files) CheckFile(file);
     Flush();
     if (std::fflush(out_) != 0 || std::ferror(out_)) {
-      Say(err_, texts::WriteError());
+      Say(err_, checker_texts::WriteError());
       failed_ = true;
     }
     if (firstBadFile_) {
       const bool gbk = options_.Encoding == InputEncoding::Gbk;
-      Say(err_, gbk ? texts::TryUtf8(*firstBadFile_, firstBadRow_) : texts::TryGbk(*firstBadFile_, firstBadRow_));
+      Say(err_, gbk ? checker_texts::TryUtf8(*firstBadFile_, firstBadRow_) : checker_texts::TryGbk(*firstBadFile_, firstBadRow_));
     }
-    Say(err_, texts::Summary(rows_, counts_, okBadDate_));
+    Say(err_, checker_texts::Summary(rows_, counts_, okBadDate_));
     if (failed_) return 2;
     return allGood_ ? 0 : 1;
   }
@@ -129,16 +129,16 @@ class Run {
 
   void CheckFile(const std::string& path) {
     const bool standardInput = path == "-";
-    const std::string name = standardInput ? std::string(texts::kStandardInput) : path;
+    const std::string name = standardInput ? std::string(checker_texts::kStandardInput) : path;
     std::FILE* file = in_;
     if (!standardInput) {
       const OpenedFile opened = OpenForReading(path);
       switch (opened.Failure) {
         case OpenFailure::None: break;
-        case OpenFailure::NotFound: Say(err_, texts::NotFound(name)); break;
-        case OpenFailure::IsDirectory: Say(err_, texts::IsDirectory(name)); break;
-        case OpenFailure::NoPermission: Say(err_, texts::NoPermission(name)); break;
-        case OpenFailure::Other: Say(err_, texts::CannotOpen(name, opened.SystemMessage)); break;
+        case OpenFailure::NotFound: Say(err_, checker_texts::NotFound(name)); break;
+        case OpenFailure::IsDirectory: Say(err_, checker_texts::IsDirectory(name)); break;
+        case OpenFailure::NoPermission: Say(err_, checker_texts::NoPermission(name)); break;
+        case OpenFailure::Other: Say(err_, checker_texts::CannotOpen(name, opened.SystemMessage)); break;
       }
       if (!opened.File) {
         failed_ = true;
@@ -165,7 +165,7 @@ class Run {
         }
         if (reader.EndedInQuotes()) {
           progress.Clear();
-          Say(err_, texts::EndedInQuotes(name, reader.QuotedRecordLine()));
+          Say(err_, checker_texts::EndedInQuotes(name, reader.QuotedRecordLine()));
         }
       }
       readError = reader.Input().Error();
@@ -179,7 +179,7 @@ class Run {
     }
     progress.Clear();
     if (!readError.empty()) {
-      Say(err_, texts::ReadError(name, readError));
+      Say(err_, checker_texts::ReadError(name, readError));
       failed_ = true;
     }
     if (!standardInput) std::fclose(file);
@@ -212,7 +212,7 @@ class Run {
     if (!read) return CsvReader::kEveryField;  // an empty input: no rows
     if (found == CsvReader::kEveryField) {
       if (!headerWellFormed) BadEncodingAt(name, header.Line);
-      Say(err_, texts::NoSuchColumn(name, wanted));
+      Say(err_, checker_texts::NoSuchColumn(name, wanted));
       failed_ = true;
     }
     return found;

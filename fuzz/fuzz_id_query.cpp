@@ -1,12 +1,13 @@
-// fuzz_id_query: QueryIdNumber on any text, against a model of the query.
+// fuzz_id_query: ReadIdNumber and QueryIdNumber on any text, against a model
+// of the query.
 //
 // Input: byte 0, bit 0 = the answer to the check-character question (1 = Yes);
 // the remaining bytes = the text of the ID field.
 //
-// The window's calls must be exactly the model's: one warning (wrong length,
-// 15 or 17 not all digits) followed by FocusIdField() for a rejected text; at
-// most one question, naming the right check character, and FocusIdField()
-// after a No. A result has the sex of digit 17, the birth date digits 7-14 of
+// What the window does with the answers must be exactly the model's: one
+// warning (wrong length, 15 or 17 not all digits) followed by FocusIdField()
+// for a rejected text; at most one question, naming the right check
+// character, and FocusIdField() after a No. A result has the sex of digit 17, the birth date digits 7-14 of
 // the 18-character number (15-digit numbers get "19" before their year), and
 // exactly the names the reference gives for its code and birth year, from
 // the same sources. No exception may escape.
@@ -40,22 +41,6 @@ std::string Calls(const std::vector<std::string>& calls) {
   for (const std::string& call : calls) all += "  " + call + "\n";
   return all;
 }
-
-class FakeWindow : public IdQueryWindow {
- public:
-  explicit FakeWindow(bool answer) : answer_(answer) {}
-  void Warn(IdRejection rejection) override { calls.push_back(Call(rejection)); }
-  bool Ask(char expected) override {
-    calls.push_back(Call("Ask", std::string(1, expected)));
-    return answer_;
-  }
-  void FocusIdField() override { calls.push_back(Call("FocusIdField")); }
-
-  std::vector<std::string> calls;
-
- private:
-  bool answer_;
-};
 
 struct Expected {
   std::vector<std::string> calls;
@@ -93,20 +78,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool answer = size > 0 && (data[0] & 1) != 0;
   const std::string_view text = size > 0 ? AsText(data + 1, size - 1) : std::string_view{};
 
-  FakeWindow window(answer);
+  // The window's steps for the answers, as the model writes them.
+  std::vector<std::string> calls;
   std::optional<IdQueryResult> result;
   try {
-    result = QueryIdNumber(text, tables, window);
+    const IdReading reading = ReadIdNumber(text);
+    if (reading.Rejection) {
+      calls = {Call(*reading.Rejection), Call("FocusIdField")};
+    } else {
+      if (reading.WrongCheck) calls.push_back(Call("Ask", std::string(1, reading.Id.Check)));
+      if (reading.WrongCheck && !answer) {
+        calls.push_back(Call("FocusIdField"));
+      } else {
+        result = QueryIdNumber(reading.Id, tables);
+      }
+    }
   } catch (const std::exception& e) {
-    FUZZ_CHECK(!"an exception escaped QueryIdNumber", "text " + Hex(text) + ": " + e.what());
+    FUZZ_CHECK(!"an exception escaped the query", "text " + Hex(text) + ": " + e.what());
   } catch (...) {
-    FUZZ_CHECK(!"an exception escaped QueryIdNumber", "text " + Hex(text));
+    FUZZ_CHECK(!"an exception escaped the query", "text " + Hex(text));
   }
 
   const Expected expected = Model(text, answer);
   const std::string detail = "text " + Hex(text) + (answer ? ", answer Yes" : ", answer No") + "\nexpected calls:\n" +
-                             Calls(expected.calls) + "actual calls:\n" + Calls(window.calls);
-  FUZZ_CHECK(window.calls == expected.calls, detail);
+                             Calls(expected.calls) + "actual calls:\n" + Calls(calls);
+  FUZZ_CHECK(calls == expected.calls, detail);
   FUZZ_CHECK(result.has_value() == expected.number.has_value(), detail);
   if (!result) return 0;
 

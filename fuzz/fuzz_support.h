@@ -65,13 +65,8 @@ inline void CheckLineReaders(const RegionTable& table, const std::vector<std::st
 }
 
 inline std::string Show(const NameSource& source) {
-  switch (source.List) {
-    case NameList::None: return "-";
-    case NameList::List2006: return "2006";
-    case NameList::List1999: return "1999";
-    case NameList::History: return "history:" + std::to_string(source.FirstYear) + "-" + std::to_string(source.LastYear);
-  }
-  return "?";
+  const std::string text = NameSourceText(source);
+  return text.empty() ? "-" : text;
 }
 
 inline std::string Show(const RegionNames& names) {

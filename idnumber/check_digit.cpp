@@ -1,6 +1,5 @@
 #include "idnumber/check_digit.h"
 
-#include <algorithm>
 #include <array>
 
 #include "region/gbk_text.h"
@@ -27,10 +26,6 @@ int DigitValue(std::string_view text, std::size_t pos) {
 ConversionError::ConversionError(std::string_view character)
     : std::runtime_error(ConversionMessage(character)), character_(character) {}
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
-
 std::string CalcCheckDigit(std::string_view number) {
   // w(i) = 2^(18-i) mod 11 for i = 1..17.
   static constexpr std::array<int, 17> kWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
@@ -49,6 +44,16 @@ std::string IDUpdate(std::string_view number) {
   std::string result = std::string(text.substr(0, 6)) + "19" + std::string(text.substr(6, 9));
   result += CalcCheckDigit(result);
   return result;
+}
+
+}  // namespace quenlay
+
+namespace quenlay {
+
+std::optional<std::string> ConvertFifteen(std::string_view text) {
+  const std::string_view trimmed = TrimText(text);
+  if (trimmed.size() != 15) return std::nullopt;
+  return IDUpdate(trimmed);
 }
 
 }  // namespace quenlay

@@ -4,7 +4,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <optional>
 #include <string_view>
+
+#include "region/digits.h"
 
 namespace quenlay {
 
@@ -21,12 +24,6 @@ class ConversionError : public std::runtime_error {
   std::string character_;
 };
 
-// True for the bytes "0" to "9" only.
-bool IsDigit(char ch);
-
-// True when every byte of `text` passes IsDigit (and for an empty text).
-bool AllDigits(std::string_view text);
-
 // The check character of the first 17 characters of TrimText(number): "0"
 // to "9" or an upper-case "X". An 18th character is ignored. Throws
 // ConversionError when one of the 17 is not a digit.
@@ -37,5 +34,10 @@ std::string CalcCheckDigit(std::string_view number);
 // at the first of the 15 positions that does not hold a digit; nothing else
 // is returned then.
 std::string IDUpdate(std::string_view number);
+
+// The conversion box: the 18-character form of a text that is 15 bytes long
+// once trimmed (IDUpdate, which throws ConversionError for a byte that is no
+// digit); nothing for a text of any other length.
+std::optional<std::string> ConvertFifteen(std::string_view text);
 
 }  // namespace quenlay

@@ -23,20 +23,6 @@ enum class IdRejection {
 
 enum class Sex { Male, Female };
 
-// What the query needs from its front end. The window shows boxes and moves
-// the focus; a front end without a window records what it is told.
-class IdQueryWindow {
- public:
-  virtual ~IdQueryWindow() = default;
-  // The text is turned down; a modal warning, returning when it is closed.
-  virtual void Warn(IdRejection rejection) = 0;
-  // The 18th character is not the check character `expected` ('0'-'9' or
-  // 'X'): go on all the same? True only for yes.
-  virtual bool Ask(char expected) = 0;
-  // Puts the focus in the ID field.
-  virtual void FocusIdField() = 0;
-};
-
 // An ID number as the query reads it, in its 18-character form.
 struct IdNumber {
   // The trimmed text, or the conversion of 15 digits; bytes 1-17 are digits,
@@ -53,11 +39,21 @@ struct IdNumber {
   Sex HolderSex() const;
 };
 
+// What steps 1-4 of the query make of a typed text: it is turned down, or
+// it is a number whose check character may be wrong. A front end warns of a
+// rejection, and asks before it goes on past a wrong check character.
+struct IdReading {
+  // Set when the text is turned down; Id is then empty.
+  std::optional<IdRejection> Rejection;
+  IdNumber Id;
+  // The 18th character is not Id.Check (a lower-case x counts as X). Never
+  // for a number made from 15 digits, which gets the computed character.
+  bool WrongCheck = false;
+};
+
 // Steps 1-4 of the query: trims the text, tests its length and digits,
-// converts 15 digits, and compares the check character. A rejected text gets
-// Warn then FocusIdField; a wrong check character gets Ask, and FocusIdField
-// after any answer but yes. Returns the number only when the query goes on.
-std::optional<IdNumber> ReadIdNumber(std::string_view text, IdQueryWindow& window);
+// converts 15 digits, and compares the check character.
+IdReading ReadIdNumber(std::string_view text);
 
 // What the ID page shows.
 struct IdQueryResult {
@@ -68,9 +64,8 @@ struct IdQueryResult {
   bool operator==(const IdQueryResult&) const = default;
 };
 
-// The whole query: ReadIdNumber, then the names of the address code for the
-// holder's birth year.
-std::optional<IdQueryResult> QueryIdNumber(std::string_view text, const RegionTables& tables,
-                                           IdQueryWindow& window);
+// The rest of the query for a number that was read: the names of its
+// address code for the holder's birth year, the sex and the birth date.
+IdQueryResult QueryIdNumber(const IdNumber& id, const RegionTables& tables);
 
 }  // namespace quenlay

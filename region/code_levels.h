@@ -44,4 +44,10 @@ constexpr bool IsCountyLevel(std::string_view code) { return !PositionsEqual(cod
 // counties.
 constexpr bool IsBelowProvince(std::string_view code) { return !PositionsEqual(code, 3, 4, "00"); }
 
+// A typed entry of more than four digits whose digits 5-6 are not "00" fixes
+// a county: the prefix query page has no data for it unless a county is
+// named. (The prefix lookup still takes no row with digits 3-4 "00" as a
+// county, so an entry 460001 fixes a county that no list names.)
+constexpr bool FixesCounty(std::string_view entry) { return entry.size() > 4 && IsCountyLevel(entry); }
+
 }  // namespace quenlay

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "region/code_levels.h"
+#include "region/digits.h"
+#include "region/gbk_text.h"
 
 namespace quenlay {
 
@@ -92,17 +94,23 @@ RegionNames Resolve(const RegionTables& tables, std::string_view x, LevelTest ci
 
 }  // namespace
 
+std::string NameSourceText(const NameSource& source) {
+  switch (source.List) {
+    case NameList::None: return {};
+    case NameList::List2006: return "2006";
+    case NameList::List1999: return "1999";
+    case NameList::History:
+      return "history:" + std::to_string(source.FirstYear) + "-" + std::to_string(source.LastYear);
+  }
+  return {};
+}
+
 RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code, int birthYear) {
   return Resolve(tables, code, AnyLevel, AnyLevel, birthYear);
 }
 
 IdHistorySpans HistorySpansForBirthYear(const RegionTables& tables, std::string_view code, int birthYear) {
   const RegionHistory& history = tables.History;
-  if (const std::optional<std::uint32_t> number = CodeNumber(code)) {
-    // The keys of MakeKeys as numbers: digits 1-2 and "0000", 1-4 and "00", all six.
-    return {history.SpanForBirthYear(*number / 10000 * 10000, birthYear),
-            history.SpanForBirthYear(*number / 100 * 100, birthYear), history.SpanForBirthYear(*number, birthYear)};
-  }
   const Keys keys = MakeKeys(code);
   return {history.SpanForBirthYear(keys.province, birthYear), history.SpanForBirthYear(keys.city, birthYear),
           history.SpanForBirthYear(keys.county, birthYear)};
@@ -110,6 +118,26 @@ IdHistorySpans HistorySpansForBirthYear(const RegionTables& tables, std::string_
 
 RegionNames ResolvePrefixRegion(const RegionTables& tables, std::string_view entry) {
   return Resolve(tables, entry, IsCityOfEntry, IsCountyOfEntry, std::nullopt);
+}
+
+PrefixAnswer QueryPrefix(const RegionTables& tables, std::string_view text) {
+  PrefixAnswer answer;
+  const std::string_view entry = TrimText(text);
+  if (entry.size() < 2) {
+    answer.Rejection = PrefixRejection::TooShort;
+  } else if (!AllDigits(entry)) {
+    answer.Rejection = PrefixRejection::NotDigits;
+  } else {
+    RegionNames names = ResolvePrefixRegion(tables, entry);
+    const bool noCounty = TrimText(names.County).empty();
+    if ((noCounty && TrimText(names.Province).empty() && TrimText(names.City).empty()) ||
+        (noCounty && FixesCounty(entry))) {
+      answer.Rejection = PrefixRejection::NoData;
+    } else {
+      answer.Names = std::move(names);
+    }
+  }
+  return answer;
 }
 
 }  // namespace quenlay

@@ -1,6 +1,7 @@
 // Lookups from a code to its province, city and county names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ struct NameSource {
 
   bool operator==(const NameSource&) const = default;
 };
+
+// A source in a few letters: "2006", "1999", "history:FIRST-LAST", or empty
+// for no source. The batch checker writes it; tests and fuzzers print it.
+std::string NameSourceText(const NameSource& source);
 
 // Names found for a code, each empty when nothing was found, and where each
 // came from.
@@ -61,5 +66,20 @@ IdHistorySpans HistorySpansForBirthYear(const RegionTables& tables, std::string_
 // than "00", the county row digits 3-4 and 5-6 other than "00". A name that
 // only the history knows is its latest one.
 RegionNames ResolvePrefixRegion(const RegionTables& tables, std::string_view entry);
+
+// Why the prefix query page turns an entry down.
+enum class PrefixRejection {
+  TooShort,   // fewer than two bytes once trimmed
+  NotDigits,  // a byte that is no digit
+  NoData,     // no name at all, or no county where the entry fixes one (FixesCounty)
+};
+
+// The prefix query page's answer to a typed text: the names of the trimmed
+// entry (ResolvePrefixRegion), or why there are none.
+struct PrefixAnswer {
+  std::optional<PrefixRejection> Rejection;
+  RegionNames Names;  // empty with a rejection
+};
+PrefixAnswer QueryPrefix(const RegionTables& tables, std::string_view text);
 
 }  // namespace quenlay

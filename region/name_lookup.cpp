@@ -1,6 +1,7 @@
 #include "region/name_lookup.h"
 
 #include "region/code_levels.h"
+#include "region/gbk_codec.h"
 #include "region/gbk_text.h"
 
 namespace quenlay {
@@ -62,6 +63,22 @@ std::vector<std::string> CountyNames(const RegionTable& table, std::string_view 
 
 std::string FindCountyCode(const RegionTable& table, std::string_view name, std::string_view cityPrefix) {
   return LastUnderContaining(table, name, cityPrefix, 4, 6);
+}
+
+std::optional<std::string> ProvinceCodeWithoutCities(const RegionTable& table, std::string_view provincePrefix) {
+  if (provincePrefix.size() != 2) return std::nullopt;
+  std::string code = std::string(provincePrefix) + "0000";
+  if (table.FindCode(code) == table.LineCount() || !CityNames(table, provincePrefix).empty()) return std::nullopt;
+  return code;
+}
+
+std::string FullRegionName(std::string_view province, std::string_view city, std::string_view county) {
+  // City entries that group a province's districts or counties, not names.
+  static const std::string kCityDistricts = GbkFromUtf16(u"市辖区");
+  static const std::string kCounties = GbkFromUtf16(u"县");
+  std::string name(province);
+  if (city != kCityDistricts && city != kCounties) name += city;
+  return name += county;
 }
 
 }  // namespace quenlay

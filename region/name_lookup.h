@@ -8,6 +8,7 @@
 // beyond the end of a short line is empty.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,5 +39,16 @@ std::vector<std::string> CountyNames(const RegionTable& table, std::string_view 
 // Positions 1-6 of the last line whose positions 1-4 equal the city prefix and
 // whose spaced text contains `name`.
 std::string FindCountyCode(const RegionTable& table, std::string_view name, std::string_view cityPrefix);
+
+// The code of a province that the table lists without any city (in the 2006
+// list 台湾省, 香港特别行政区 and 澳门特别行政区): its own row's code, shown
+// as soon as it is chosen. Nothing for a province with cities, or a prefix
+// that no province row has.
+std::optional<std::string> ProvinceCodeWithoutCities(const RegionTable& table, std::string_view provincePrefix);
+
+// The full name of a chosen county: province, city and county joined with no
+// separator, the city left out where it is 市辖区 or 县, which group a
+// province's districts or counties and are no names.
+std::string FullRegionName(std::string_view province, std::string_view city, std::string_view county);
 
 }  // namespace quenlay

@@ -2,30 +2,20 @@
 
 #include <algorithm>
 
+#include "region/digits.h"
 #include "region/embedded_tables.h"
 
 namespace quenlay {
 
 namespace {
 
-// The number of `count` ASCII digits at `at`, or nothing.
-std::optional<std::uint32_t> Digits(std::string_view text, std::size_t at, std::size_t count) {
-  std::uint32_t number = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    const auto digit = static_cast<unsigned>(text[i] - '0');
-    if (digit > 9) return std::nullopt;
-    number = number * 10 + digit;
-  }
-  return number;
-}
-
 // A span from one line "CODE\tYYYY\tYYYY\tNAME" (six and four digits, read
 // at their fixed places), or nothing for a line of another form.
 std::optional<HistorySpan> ParseSpan(std::string_view line) {
   if (line.size() <= 17 || line[6] != '\t' || line[11] != '\t' || line[16] != '\t') return std::nullopt;
-  const auto code = Digits(line, 0, 6);
-  const auto first = Digits(line, 7, 4);
-  const auto last = Digits(line, 12, 4);
+  const auto code = DigitsValue(line.substr(0, 6));
+  const auto first = DigitsValue(line.substr(7, 4));
+  const auto last = DigitsValue(line.substr(12, 4));
   const std::string_view name = line.substr(17);
   if (!code || !first || !last || *first > *last || name.find('\t') != std::string_view::npos) return std::nullopt;
   return HistorySpan{*code, static_cast<std::uint16_t>(*first), static_cast<std::uint16_t>(*last), name};
@@ -38,7 +28,7 @@ bool ByCodeThenYear(const HistorySpan& a, const HistorySpan& b) {
 }  // namespace
 
 std::optional<std::uint32_t> CodeNumber(std::string_view code) {
-  return code.size() == 6 ? Digits(code, 0, 6) : std::nullopt;
+  return code.size() == 6 ? DigitsValue(code) : std::nullopt;
 }
 
 RegionHistory::RegionHistory(std::string_view text) {

@@ -30,7 +30,7 @@
 #include "gbk.h"
 #include "idnumber/check_digit.h"
 #include "idnumber/id_query.h"
-#include "ui/texts.h"
+#include "messages/messages.h"
 
 namespace quenlay::checker {
 namespace {
@@ -47,31 +47,6 @@ const RegionTables& Tables() {
 
 // ------------------------------------------------------ rows against the core
 
-// The window as a user who answers yes, recording what the query said.
-class YesWindow : public IdQueryWindow {
- public:
-  void Warn(IdRejection r) override { rejection = r; }
-  bool Ask(char expected) override {
-    asked = expected;
-    return true;
-  }
-  void FocusIdField() override {}
-  std::optional<IdRejection> rejection;
-  char asked = 0;
-};
-
-// A reference of the test's own for where a county name came from.
-std::string ReferenceSource(const NameSource& source) {
-  switch (source.List) {
-    case NameList::None: return "";
-    case NameList::List2006: return "2006";
-    case NameList::List1999: return "1999";
-    case NameList::History:
-      return "history:" + std::to_string(source.FirstYear) + "-" + std::to_string(source.LastYear);
-  }
-  return "?";
-}
-
 // Gregorian validity and "not after today" by the standard library's calendar.
 bool ReferenceDateValid(const std::string& digits) {
   using namespace std::chrono;
@@ -84,29 +59,27 @@ bool ReferenceDateValid(const std::string& digits) {
 // Every field of a row, joined, as the core's query gives them for the
 // UTF-8 text `text` (which GBK can hold).
 std::string FromCore(const std::string& text) {
-  const std::string gbk = Gbk(text);
-  YesWindow window;
-  const std::optional<IdNumber> id = ReadIdNumber(gbk, window);
+  const IdReading reading = ReadIdNumber(Gbk(text));
   std::vector<std::string> f;
-  if (!id) {
-    f = {*window.rejection == IdRejection::WrongLength ? "wrong_length" : "not_digits",
-         std::string(texts::RejectionMessage(*window.rejection))};
+  if (reading.Rejection) {
+    f = {*reading.Rejection == IdRejection::WrongLength ? "wrong_length" : "not_digits",
+         std::string(messages::RejectionMessage(*reading.Rejection))};
     f.resize(11);
   } else {
-    YesWindow again;
-    const std::optional<IdQueryResult> result = QueryIdNumber(gbk, Tables(), again);
-    const RegionNames& names = result->Region;
-    f = {window.asked ? "wrong_check" : "ok",
-         window.asked ? texts::WrongCheckQuestion(window.asked) : "",
-         id->Number.substr(0, 17) + id->Check,
-         std::string(1, id->Check),
+    const IdNumber& id = reading.Id;
+    const IdQueryResult result = QueryIdNumber(id, Tables());
+    const RegionNames& names = result.Region;
+    f = {reading.WrongCheck ? "wrong_check" : "ok",
+         reading.WrongCheck ? messages::WrongCheckQuestion(id.Check) : "",
+         id.Number.substr(0, 17) + id.Check,
+         std::string(1, id.Check),
          Utf8(names.Province),
          Utf8(names.City),
          Utf8(names.County),
-         names.County.empty() ? "" : ReferenceSource(names.CountySource),
-         std::string(texts::SexName(result->Sex)),
-         result->BirthDate.substr(0, 4) + "-" + result->BirthDate.substr(4, 2) + "-" + result->BirthDate.substr(6, 2),
-         ReferenceDateValid(result->BirthDate) ? "true" : "false"};
+         names.County.empty() ? "" : NameSourceText(names.CountySource),
+         std::string(messages::SexName(result.Sex)),
+         result.BirthDate.substr(0, 4) + "-" + result.BirthDate.substr(4, 2) + "-" + result.BirthDate.substr(6, 2),
+         ReferenceDateValid(result.BirthDate) ? "true" : "false"};
   }
   std::string joined;
   for (const std::string& field : f) joined += field + "|";
@@ -244,7 +217,7 @@ TEST(RegionNameCache, RemembersTheCoresNamesForEveryHistoryCodeAndYear) {
     const RegionNames names = ResolveIdRegion(tables, code, year);
     const RegionText& text = cache.Names(code, year);
     const std::string expected = Utf8(names.Province) + "|" + Utf8(names.City) + "|" + Utf8(names.County) + "|" +
-                                 (names.County.empty() ? "" : ReferenceSource(names.CountySource));
+                                 (names.County.empty() ? "" : NameSourceText(names.CountySource));
     ASSERT_EQ(text.Province + "|" + text.City + "|" + text.County + "|" + text.CountySource, expected)
         << code << " born " << year;
   }
@@ -661,7 +634,7 @@ TEST(RowWriter, WritesEveryFieldOfACheckedNumber) {
             "7\t11010119900307002x\tok\t\t11010119900307002X\tX\t北京市\t市辖区\t东城区\t2006\t女\t1990-03-07\ttrue\n");
   EXPECT_EQ(Written(OutputFormat::Jsonl, "110221198013450021"),
             "{\"line\":7,\"input\":\"110221198013450021\",\"status\":\"wrong_check\",\"message\":\"" +
-                texts::WrongCheckQuestion('2') +
+                messages::WrongCheckQuestion('2') +
                 "\",\"number18\":\"110221198013450022\",\"check\":\"2\",\"province\":\"北京市\",\"city\":\"县\","
                 "\"county\":\"昌平县\",\"county_source\":\"1999\",\"sex\":\"女\",\"birth_date\":\"1980-13-45\","
                 "\"date_valid\":false}\n");

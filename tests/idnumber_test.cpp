@@ -27,6 +27,16 @@ TEST(IsDigit, IsTrueForTheTenAsciiDigitsOnly) {
   EXPECT_FALSE(AllDigits(Gbk("１２")));
 }
 
+TEST(DigitsValue, ReadsOneToNineDigitsAndNothingElse) {
+  EXPECT_EQ(DigitsValue("0"), 0u);
+  EXPECT_EQ(DigitsValue("007"), 7u);
+  EXPECT_EQ(DigitsValue("110101"), 110101u);
+  EXPECT_EQ(DigitsValue("999999999"), 999999999u);
+  for (std::string_view text : {"", "1234567890", "12a", " 12", "-1", "1.0"}) {
+    EXPECT_EQ(DigitsValue(text), std::nullopt) << text;
+  }
+}
+
 TEST(CalcCheckDigit, MapsEachRemainderToItsCheckCharacter) {
   struct Case {
     const char* number;
@@ -55,6 +65,16 @@ TEST(IDUpdate, ConvertsFifteenDigitsToEighteen) {
   EXPECT_EQ(IDUpdate("110101000101001"), "110101190001010014");
   EXPECT_EQ(IDUpdate("  110101000101001 "), "110101190001010014");
   EXPECT_EQ(IDUpdate("440301000101007"), "440301190001010070");
+}
+
+// The conversion box: 15 bytes once trimmed, or nothing to convert.
+TEST(ConvertFifteen, ConvertsOnlyATextOfFifteenBytes) {
+  EXPECT_EQ(ConvertFifteen(" 110101000101001\t"), "110101190001010014");
+  for (const std::string& text : std::vector<std::string>{"", "11010100010100", "1101010001010011", "110101190001010014", Gbk("数10101000101001")}) {
+    EXPECT_EQ(ConvertFifteen(text), std::nullopt) << Utf8(text);
+  }
+  // Fifteen bytes that are not all digits fail as IDUpdate does.
+  EXPECT_THROW(ConvertFifteen("11010a000101001"), ConversionError);
 }
 
 TEST(IDUpdate, NamesTheFirstOffendingCharacter) {
@@ -95,37 +115,30 @@ std::string Name(IdRejection rejection) {
   return "?";
 }
 
-// Records what the query tells the window, in order.
-class FakeWindow : public IdQueryWindow {
- public:
-  explicit FakeWindow(bool answer = false) : answer_(answer) {}
-  void Warn(IdRejection rejection) override { events.push_back("warn " + Name(rejection)); }
-  bool Ask(char expected) override {
-    events.push_back(std::string("ask ") + expected);
-    return answer_;
-  }
-  void FocusIdField() override { events.push_back("focus"); }
-
-  std::vector<std::string> events;
-
- private:
-  bool answer_;
-};
+// What ReadIdNumber makes of a text, in a word: the rejection, or "wrong
+// check C" with the right check character C, or "number".
+std::string Verdict(const IdReading& reading) {
+  if (reading.Rejection) return Name(*reading.Rejection);
+  return reading.WrongCheck ? std::string("wrong check ") + reading.Id.Check : "number";
+}
 
 class QueryIdNumberTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { tables_ = new RegionTables(LoadRegionTables()); }
   static void TearDownTestSuite() { delete tables_; }
 
-  std::optional<IdQueryResult> Query(const std::string& utf8Text, FakeWindow& window) {
-    return QueryIdNumber(Gbk(utf8Text), *tables_, window);
+  // The whole query as the window runs it after a yes to any question.
+  static std::optional<IdQueryResult> Query(const std::string& utf8Text) {
+    const IdReading reading = ReadIdNumber(Gbk(utf8Text));
+    if (reading.Rejection) return std::nullopt;
+    return QueryIdNumber(reading.Id, *tables_);
   }
 
   static inline RegionTables* tables_ = nullptr;
 };
 
 IdQueryResult Result(const char* province, const char* city, const char* county, Sex sex, const char* birthDate) {
-  return {RegionNames{Gbk(province), Gbk(city), Gbk(county)}, sex, birthDate};
+  return {RegionNames{Gbk(province), Gbk(city), Gbk(county), {}, {}, {}}, sex, birthDate};
 }
 
 // The names, sex and birth date of a result (where each name came from is
@@ -156,9 +169,9 @@ TEST_F(QueryIdNumberTest, RejectsTextThatIsNotANumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    FakeWindow window;
-    EXPECT_EQ(Query(c.text, window), std::nullopt);
-    EXPECT_EQ(window.events, (std::vector<std::string>{std::string("warn ") + c.warning, "focus"}));
+    const IdReading reading = ReadIdNumber(Gbk(c.text));
+    EXPECT_EQ(Verdict(reading), c.warning);
+    EXPECT_TRUE(reading.Id.Number.empty());
   }
 }
 
@@ -183,35 +196,29 @@ TEST_F(QueryIdNumberTest, AnswersANumberWithItsRegionSexAndBirthDate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    FakeWindow window;
-    EXPECT_EQ(Show(Query(c.text, window)), Show(c.result));
-    EXPECT_TRUE(window.events.empty());
+    EXPECT_EQ(Verdict(ReadIdNumber(Gbk(c.text))), "number");
+    EXPECT_EQ(Show(Query(c.text)), Show(c.result));
   }
 }
 
-TEST_F(QueryIdNumberTest, AsksBeforeGoingOnPastAWrongCheckCharacter) {
-  {
-    FakeWindow no(false);
-    EXPECT_EQ(Query("110101190001010015", no), std::nullopt);
-    EXPECT_EQ(no.events, (std::vector<std::string>{"ask 4", "focus"}));
+TEST_F(QueryIdNumberTest, ReportsAWrongCheckCharacterWithTheRightOne) {
+  struct Case {
+    const char* text;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {"110101190001010015", "wrong check 4"},
+      {"11010119000101001a", "wrong check 4"},  // a letter at 18 passes the digit test
+      {"110101190001010090", "wrong check X"},  // X is named when it is the right one
+      {"110101190001010014", "number"},
+      {"110101000101001", "number"},  // 15 digits get the computed character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Verdict(ReadIdNumber(c.text)), c.verdict);
   }
-  {
-    FakeWindow yes(true);
-    EXPECT_EQ(Show(Query("110101190001010015", yes)), Show(Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")));
-    EXPECT_EQ(yes.events, (std::vector<std::string>{"ask 4"}));
-  }
-  {
-    // A letter at 18 passes the digit test and reaches the comparison.
-    FakeWindow window;
-    EXPECT_EQ(Query("11010119000101001a", window), std::nullopt);
-    EXPECT_EQ(window.events, (std::vector<std::string>{"ask 4", "focus"}));
-  }
-  {
-    // X is the check character the question names when it is the right one.
-    FakeWindow window;
-    EXPECT_EQ(Query("110101190001010090", window), std::nullopt);
-    EXPECT_EQ(window.events, (std::vector<std::string>{"ask X", "focus"}));
-  }
+  // Going on after a yes gives the names of the number as typed.
+  EXPECT_EQ(Show(Query("110101190001010015")), Show(Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")));
 }
 
 // What a front end without boxes reads from the number: the 18 characters as
@@ -231,9 +238,9 @@ TEST(ReadIdNumber, GivesTheNumberAndItsRightCheckCharacter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    FakeWindow yes(true);
-    const std::optional<IdNumber> id = ReadIdNumber(c.text, yes);
-    ASSERT_TRUE(id.has_value());
+    const IdReading reading = ReadIdNumber(c.text);
+    ASSERT_FALSE(reading.Rejection.has_value());
+    const IdNumber* id = &reading.Id;
     EXPECT_EQ(id->Number, c.number);
     EXPECT_EQ(id->Check, c.check);
     EXPECT_EQ(id->BirthYear(), c.year);

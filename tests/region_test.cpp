@@ -328,17 +328,10 @@ TEST_F(Tables, ProvinceRowsComeInTableOrder) {
 
 // ---------------------------------------------------------------- lookups by code
 
-// Where a name came from, as the batch checker writes it: "2006", "1999",
-// "history:FIRST-LAST", or "-" for no name.
+// Where a name came from: NameSourceText, or "-" for no name.
 std::string SourceText(const NameSource& source) {
-  switch (source.List) {
-    case NameList::None: return "-";
-    case NameList::List2006: return "2006";
-    case NameList::List1999: return "1999";
-    case NameList::History:
-      return "history:" + std::to_string(source.FirstYear) + "-" + std::to_string(source.LastYear);
-  }
-  return "?";
+  const std::string text = NameSourceText(source);
+  return text.empty() ? "-" : text;
 }
 
 struct LookupCase {
@@ -540,7 +533,7 @@ TEST_F(Tables, TheHistoryHasItsFigures) {
 // before its province row is not found there, and the 1999 table is asked.
 TEST(SharedCursor, LaterSearchesStartWhereTheEarlierOneStopped) {
   const RegionTables tables{RegionTable(Gbk("110100\u3000甲\n110000\u3000北京市\n110101\u3000东城区\n")),
-                            RegionTable(Gbk("110100 乙\n"))};
+                            RegionTable(Gbk("110100 乙\n")), RegionHistory()};
   EXPECT_EQ(Show(ResolveIdRegion(tables, "110101", 1980)), "北京市 | 乙 |  | 2006 1999 -");
 }
 
@@ -684,6 +677,77 @@ TEST(NameLookups, TheLastContainingLineWins) {
   const RegionTable sui(Gbk("411422\u3000睢\u3000县\n"));
   EXPECT_EQ(FindProvincePrefix(sui, "\xA1\xA1\xA1"), "");
   EXPECT_EQ(CountyNames(table, ""), std::vector<std::string>{""});  // the blank line: positions 1-4 are empty
+}
+
+}  // namespace
+}  // namespace quenlay
+
+namespace quenlay {
+namespace {
+
+// ---------------------------------------------------------------- the pages' rules
+
+// The prefix query page: what it answers for a typed text, on a table made here.
+TEST(QueryPrefix, AnswersTheNamesOrWhyThereAreNone) {
+  const RegionTables tables{
+      RegionTable(Gbk("110000\u3000北京市\n110100\u3000市辖区\n110101\u3000东城区\n460000\u3000海南省\n")),
+      RegionTable(Gbk("460001 通什市\n")), RegionHistory()};
+  const auto answer = [&](const std::string& text) -> std::string {
+    const PrefixAnswer a = QueryPrefix(tables, text);
+    if (!a.Rejection) return Utf8(a.Names.Province) + "|" + Utf8(a.Names.City) + "|" + Utf8(a.Names.County);
+    switch (*a.Rejection) {
+      case PrefixRejection::TooShort: return "too short";
+      case PrefixRejection::NotDigits: return "not digits";
+      case PrefixRejection::NoData: return "no data";
+    }
+    return "?";
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "too short"},
+      {" 1\t", "too short"},         // one byte once trimmed
+      {Gbk("数"), "not digits"},     // two bytes, but a character
+      {"1a", "not digits"},
+      {"11 01", "not digits"},
+      {"11", "北京市||"},
+      {" 1101 ", "北京市|市辖区|"},
+      {"110100", "北京市|市辖区|"},  // a city code fixes no county
+      {"110101", "北京市|市辖区|东城区"},
+      {"11010", "no data"},          // five digits fix a county, and none has that code
+      {"110102", "no data"},
+      {"460001", "no data"},         // a list row with digits 3-4 "00" is no county of an entry
+      {"99", "no data"},             // nothing at all
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(answer(text), expected) << Utf8(text);
+}
+
+// The reverse lookup page: a province without cities is a whole choice, and
+// the full name leaves out the city entries that only group counties.
+TEST(ReverseLookupRules, ProvincesWithoutCitiesAndFullNames) {
+  const RegionTable table(Gbk("110000\u3000北京市\n110100\u3000市辖区\n110101\u3000东城区\n"
+                              "710000\u3000台湾省\n"
+                              "720100\u3000无省之市\n"));
+  EXPECT_EQ(ProvinceCodeWithoutCities(table, "71"), "710000");
+  EXPECT_EQ(ProvinceCodeWithoutCities(table, "11"), std::nullopt);  // it has a city
+  EXPECT_EQ(ProvinceCodeWithoutCities(table, "72"), std::nullopt);  // no province row
+  EXPECT_EQ(ProvinceCodeWithoutCities(table, ""), std::nullopt);
+  EXPECT_EQ(ProvinceCodeWithoutCities(table, "7"), std::nullopt);
+
+  EXPECT_EQ(Utf8(FullRegionName(Gbk("北京市"), Gbk("市辖区"), Gbk("东城区"))), "北京市东城区");
+  EXPECT_EQ(Utf8(FullRegionName(Gbk("天津市"), Gbk("县"), Gbk("蓟 县"))), "天津市蓟 县");
+  EXPECT_EQ(Utf8(FullRegionName(Gbk("河北省"), Gbk("石家庄市"), Gbk("长安区"))), "河北省石家庄市长安区");
+  EXPECT_EQ(Utf8(FullRegionName(Gbk("海南省"), Gbk("省直辖县级行政单位"), Gbk("五指山市"))),
+            "海南省省直辖县级行政单位五指山市");
+  EXPECT_EQ(Utf8(FullRegionName(Gbk("台湾省"), "", "")), "台湾省");
+}
+
+// In the 2006 list exactly three provinces have no cities.
+TEST(ReverseLookupRules, The2006ListHasThreeProvincesWithoutCities) {
+  const RegionTable table = LoadTable2006();
+  std::vector<std::string> codes;
+  for (const std::string& province : ProvinceNames(table)) {
+    if (const auto code = ProvinceCodeWithoutCities(table, FindProvincePrefix(table, province))) codes.push_back(*code);
+  }
+  EXPECT_EQ(codes, (std::vector<std::string>{"710000", "810000", "820000"}));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@
 #include <QTabWidget>
 
 #include "idnumber/check_digit.h"
-#include "region/code_levels.h"
+#include "idnumber/id_query.h"
+#include "messages/messages.h"
 #include "region/code_lookup.h"
 #include "region/gbk_text.h"
 #include "region/name_lookup.h"
@@ -30,7 +31,8 @@
 
 using quenlay::FromGbk;
 using quenlay::ToGbk;
-namespace texts = quenlay::texts;
+namespace texts = quenlay::window_texts;
+namespace messages = quenlay::messages;
 
 namespace {
 
@@ -166,7 +168,7 @@ ResultLine MakeResultLine(const quenlay::RegionNames& names) {
     marked << QStringLiteral("<span style=\"color: %1\">%2</span>").arg(kHistoryColour.name(), text.toHtmlEscaped());
     notes << text + FromUtf8(texts::kNameNoteSeparator) + HistoryNote(*source);
   }
-  if (notes.isEmpty()) return {plain.join(u' ')};
+  if (notes.isEmpty()) return {plain.join(u' '), Qt::PlainText, {}};
   // Kept whole, spaces and all, as the plain line would be.
   return {QStringLiteral("<span style=\"white-space: pre\">%1</span>").arg(marked.join(u' ')), Qt::RichText,
           notes.join(u'\n')};
@@ -246,17 +248,26 @@ void TForm1::Run(void (TForm1::*handler)()) {
 void TForm1::FormShow() { Edit1->setFocus(); }
 
 void TForm1::Button1Click() {
-  const std::optional<quenlay::IdQueryResult> result = quenlay::QueryIdNumber(ToGbk(Edit1->text()), FTables, *this);
-  if (!result) return;
-  const quenlay::RegionNames& region = result->Region;
+  const quenlay::IdReading reading = quenlay::ReadIdNumber(ToGbk(Edit1->text()));
+  if (reading.Rejection) {
+    ShowWarning(messages::RejectionMessage(*reading.Rejection));
+    Edit1->setFocus();
+    return;
+  }
+  if (reading.WrongCheck && !AskWrongCheck(reading.Id.Check)) {
+    Edit1->setFocus();
+    return;
+  }
+  const quenlay::IdQueryResult result = quenlay::QueryIdNumber(reading.Id, FTables);
+  const quenlay::RegionNames& region = result.Region;
   SetLabel(Label6, FromGbk(region.Province));
   SetLabel(Label7, FromGbk(region.City));
   SetLabel(Label8, FromGbk(region.County));
   MarkHistory(Label6, HistoryNote(region.ProvinceSource));
   MarkHistory(Label7, HistoryNote(region.CitySource));
   MarkHistory(Label8, HistoryNote(region.CountySource));
-  SetLabel(Label9, FromUtf8(texts::SexName(result->Sex)));
-  SetLabel(Label10, FromUtf8(texts::BirthDateText(result->BirthDate)));
+  SetLabel(Label9, FromUtf8(messages::SexName(result.Sex)));
+  SetLabel(Label10, FromUtf8(texts::BirthDateText(result.BirthDate)));
   SetStatus(texts::kQueryDone);
 }
 
@@ -267,41 +278,27 @@ void TForm1::Edit1Change() {
 }
 
 void TForm1::Button2Click() {
-  const std::string text(quenlay::TrimText(ToGbk(Edit2->text())));
-  if (text.size() != 15) {
-    ShowWarning(texts::kConvertFifteen);
+  const std::optional<std::string> number = quenlay::ConvertFifteen(ToGbk(Edit2->text()));
+  if (!number) {
+    ShowWarning(messages::kConvertFifteen);
     Edit2->setFocus();
     return;
   }
-  Edit2->setText(FromGbk(quenlay::IDUpdate(text)));
+  Edit2->setText(FromGbk(*number));
 }
 
 void TForm1::Edit5Change() { ClearPrefixResult(); }
 
 void TForm1::Button3Click() {
-  const std::string entry(quenlay::TrimText(ToGbk(Edit5->text())));
-  if (entry.size() < 2) {
-    ShowWarning(texts::kPrefixTooShort);
-    Edit5->setFocus();
+  const quenlay::PrefixAnswer answer = quenlay::QueryPrefix(FTables, ToGbk(Edit5->text()));
+  // An entry too short leaves the last result standing; any other answer replaces it.
+  if (answer.Rejection != quenlay::PrefixRejection::TooShort) ClearPrefixResult();
+  if (answer.Rejection) {
+    ShowWarning(messages::PrefixRejectionMessage(*answer.Rejection));
+    if (answer.Rejection != quenlay::PrefixRejection::NoData) Edit5->setFocus();
     return;
   }
-  ClearPrefixResult();
-  if (!quenlay::AllDigits(entry)) {
-    ShowWarning(texts::kPrefixNotDigits);
-    Edit5->setFocus();
-    return;
-  }
-  const quenlay::RegionNames names = quenlay::ResolvePrefixRegion(FTables, entry);
-  // Single spaces whether or not a name is empty.
-  const std::string line = names.Province + " " + names.City + " " + names.County;
-  // No county where the entry names one (more than four digits, a county
-  // level code), or nothing at all: there is no data for it.
-  const bool countyExpected = entry.size() > 4 && quenlay::IsCountyLevel(entry);
-  if ((countyExpected && quenlay::TrimText(names.County).empty()) || quenlay::TrimText(line).empty()) {
-    ShowWarning(texts::kNoCountyData);
-    return;
-  }
-  const ResultLine result = MakeResultLine(names);
+  const ResultLine result = MakeResultLine(answer.Names);
   Label17->setTextFormat(result.format);
   Label17->setText(result.text);
   SetNote(Label17, result.notes);
@@ -326,11 +323,10 @@ void TForm1::ComboBox1Change() {
   ComboBox3->clear();
   FillList(ComboBox2, quenlay::CityNames(FTables.Table2006, provincePrefix));
   FProvincePrefix = provincePrefix;
-  for (const auto& [name, code] : texts::kRegionsWithoutCities) {
-    if (ComboBox1->currentText() != FromUtf8(name)) continue;
-    Label15->setText(ComboBox1->currentText() + ComboBox2->currentText() + ComboBox3->currentText());
-    SetLabel(Label16, FromUtf8(code));
-    break;
+  // A province without cities is a whole choice already.
+  if (const auto code = quenlay::ProvinceCodeWithoutCities(FTables.Table2006, provincePrefix)) {
+    Label15->setText(FromGbk(quenlay::FullRegionName(province, ListText(ComboBox2), ListText(ComboBox3))));
+    SetLabel(Label16, FromGbk(*code));
   }
 }
 
@@ -342,11 +338,9 @@ void TForm1::ComboBox2Change() {
 
 void TForm1::ComboBox3Change() {
   const std::string code = quenlay::FindCountyCode(FTables.Table2006, ListText(ComboBox3), FCityPrefix);
-  const QString city = ComboBox2->currentText();
-  const bool groupingCity = city == FromUtf8(texts::kCityDistricts) || city == FromUtf8(texts::kCounties);
-  Label15->setText(ComboBox1->currentText() + (groupingCity ? QString() : city) + ComboBox3->currentText());
+  Label15->setText(FromGbk(quenlay::FullRegionName(ListText(ComboBox1), ListText(ComboBox2), ListText(ComboBox3))));
   SetLabel(Label16, FromGbk(code));
-  if (quenlay::TrimText(code).empty()) ShowWarning(texts::kNoCountyCode);
+  if (quenlay::TrimText(code).empty()) ShowWarning(messages::kNoCountyCode);
 }
 
 // ---------------------------------------------------------------- services
@@ -376,14 +370,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void TForm1::Warn(quenlay::IdRejection rejection) { ShowWarning(texts::RejectionMessage(rejection)); }
-
-bool TForm1::Ask(char expected) {
-  return ShowBox(QMessageBox::Warning, FromUtf8(texts::kConfirm), FromUtf8(texts::WrongCheckQuestion(expected)),
+bool TForm1::AskWrongCheck(char expected) {
+  return ShowBox(QMessageBox::Warning, FromUtf8(texts::kConfirm), FromUtf8(messages::WrongCheckQuestion(expected)),
                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
-
-void TForm1::FocusIdField() { Edit1->setFocus(); }
 
 void TForm1::ShowWarning(std::string_view message) {
   ShowBox(QMessageBox::Warning, FromUtf8(texts::kConfirm), FromUtf8(message), QMessageBox::Ok);

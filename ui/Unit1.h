@@ -14,11 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "idnumber/id_query.h"
 #include "region/region_table.h"
 #include "ui_Unit1.h"
 
-class TForm1 : public QWidget, public Ui::Form1, private quenlay::IdQueryWindow {
+class TForm1 : public QWidget, public Ui::Form1 {
   Q_OBJECT
 
  public:
@@ -47,10 +46,8 @@ class TForm1 : public QWidget, public Ui::Form1, private quenlay::IdQueryWindow 
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // The services of the ID number query.
-  void Warn(quenlay::IdRejection rejection) override;
-  bool Ask(char expected) override;
-  void FocusIdField() override;
+  // The check-character question: go on all the same? True only for yes.
+  bool AskWrongCheck(char expected);
 
   // Every box the window shows: modal, owned by the window, centred. Returns
   // the button pressed.
@@ -72,6 +69,6 @@ class TForm1 : public QWidget, public Ui::Form1, private quenlay::IdQueryWindow 
   // Empties the full name and the code of the reverse lookup page.
   void ClearReverseResult();
 
-  // The two region tables, loaded when the window is created.
+  // The region sources, loaded when the window is created.
   const quenlay::RegionTables FTables;
 };

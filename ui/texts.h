@@ -1,43 +1,17 @@
-// The words of the window: every text it writes while it runs, in UTF-8.
-// The fixed captions of the controls stand in the form, Unit1.ui.
-//
-// Plain C++ without Qt, so that the batch checker reports a row with exactly
-// the warning or question the window would show for it.
+// The window's own words, in UTF-8: captions, the status bar and the notes
+// it writes while it runs. The fixed captions of the controls stand in the
+// form, Unit1.ui; what the rules say (rejections, the check-character
+// question) is in messages/messages.h, shared with quenlay-check.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "idnumber/id_query.h"
 
-namespace quenlay::texts {
+namespace quenlay::window_texts {
 
 // The caption of every warning and of the check-character question.
 inline constexpr std::string_view kConfirm = "确认";
-
-// The ID number query.
-inline constexpr std::string_view kWrongLength = "请输入15或18位的身份证号码";
-inline constexpr std::string_view kFifteenNotDigits = "前15位身份证号码必须为数字";
-inline constexpr std::string_view kSeventeenNotDigits = "前17位身份证号码必须为数字";
-
-inline std::string_view RejectionMessage(IdRejection rejection) {
-  switch (rejection) {
-    case IdRejection::WrongLength: return kWrongLength;
-    case IdRejection::FifteenNotDigits: return kFifteenNotDigits;
-    case IdRejection::SeventeenNotDigits: return kSeventeenNotDigits;
-  }
-  return {};
-}
-
-// The check-character question; a space stands on each side of the character.
-inline std::string WrongCheckQuestion(char expected) {
-  std::string question = "该身份证号码错误，最后一位应为 ";
-  question += expected;
-  question += " ，是否继续查询？";
-  return question;
-}
-
-inline std::string_view SexName(Sex sex) { return sex == Sex::Female ? "女" : "男"; }
 
 // "YYYY年MM月DD日" from the eight digits YYYYMMDD.
 inline std::string BirthDateText(std::string_view digits) {
@@ -49,37 +23,17 @@ inline std::string BirthDateText(std::string_view digits) {
 // The note on a name that only the code history knows, naming the years of
 // its span: "行政区划代码历史数据：1986-1992年使用此名称".
 inline std::string HistoryNote(int firstYear, int lastYear) {
-  std::string note = "行政区划代码历史数据：" + std::to_string(firstYear);
-  if (lastYear != firstYear) note += "-" + std::to_string(lastYear);
-  return note + "年使用此名称";
+  std::string note("行政区划代码历史数据：");
+  note += std::to_string(firstYear);
+  if (lastYear != firstYear) note.append("-").append(std::to_string(lastYear));
+  return note.append("年使用此名称");
 }
 // Between a name and its note where a line holds several names: "滨海新区：…".
 inline constexpr std::string_view kNameNoteSeparator = "：";
-
-// The conversion box.
-inline constexpr std::string_view kConvertFifteen = "请输入15位的身份证号码";
-
-// The prefix query page.
-inline constexpr std::string_view kPrefixTooShort = "至少要输入前2位";
-inline constexpr std::string_view kPrefixNotDigits = "前6位身份证号码必须为数字";
-inline constexpr std::string_view kNoCountyData = "抱歉，没有该区县的数据";
-
-// The reverse lookup page.
-inline constexpr std::string_view kNoCountyCode = "抱歉，没有该区县的数据，请尝试查询上一级的区县";
-// City entries that are groupings, not names: left out of the full name.
-inline constexpr std::string_view kCityDistricts = "市辖区";
-inline constexpr std::string_view kCounties = "县";
-// Province entries without cities, and the code shown for each at once.
-struct RegionWithoutCities {
-  std::string_view name;
-  std::string_view code;
-};
-inline constexpr RegionWithoutCities kRegionsWithoutCities[] = {
-    {"台湾省", "710000"}, {"香港特别行政区", "810000"}, {"澳门特别行政区", "820000"}};
 
 // Panel 0 of the status bar.
 inline constexpr std::string_view kWaiting = "等待查询";
 inline constexpr std::string_view kQueryDone = "查询完毕";
 inline constexpr std::string_view kUsing2006List = "采用2006年数据库";
 
-}  // namespace quenlay::texts
+}  // namespace quenlay::window_texts

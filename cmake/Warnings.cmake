@@ -1,0 +1,8 @@
+# quenlay_warnings: the compiler warnings every Quenlay target is built with,
+# carried by linking it (PRIVATE), so that no target is forgotten.
+if(NOT TARGET quenlay_warnings)
+  add_library(quenlay_warnings INTERFACE)
+  target_compile_options(quenlay_warnings INTERFACE
+    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic>
+    $<$<CXX_COMPILER_ID:MSVC>:/W4>)
+endif()

@@ -1,0 +1,34 @@
+// ASCII digits: the one test of a digit and the one reader of a number
+// written in digits, for every rule that reads codes, years and numbers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace quenlay {
+
+// True for the bytes "0" to "9" only.
+constexpr bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// True when every byte of `text` passes IsDigit (and for an empty text).
+constexpr bool AllDigits(std::string_view text) {
+  for (char ch : text) {
+    if (!IsDigit(ch)) return false;
+  }
+  return true;
+}
+
+// The number that 1 to 9 digits write; nothing for an empty text, a longer
+// one or one with any other byte.
+constexpr std::optional<std::uint32_t> DigitsValue(std::string_view digits) {
+  if (digits.empty() || digits.size() > 9) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char ch : digits) {
+    if (!IsDigit(ch)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(ch - '0');
+  }
+  return value;
+}
+
+}  // namespace quenlay
