@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "checker/row_check.h"
+
 namespace quenlay::checker_texts {
 
 inline constexpr std::string_view kProgram = "quenlay-check";
@@ -123,11 +125,18 @@ inline std::string Progress(std::string_view file, int percent, std::uint64_t ro
 }
 // The summary: rows read, the count of each status, the ok rows with an
 // invalid date among them.
-inline std::string Summary(std::uint64_t rows, const std::uint64_t (&counts)[5], std::uint64_t okBadDate) {
-  return "共 " + std::to_string(rows) + " 行：ok " + std::to_string(counts[0]) + "（其中出生日期无效 " +
-         std::to_string(okBadDate) + "），wrong_check " + std::to_string(counts[1]) + "，wrong_length " +
-         std::to_string(counts[2]) + "，not_digits " + std::to_string(counts[3]) + "，bad_encoding " +
-         std::to_string(counts[4]);
+inline std::string Summary(std::uint64_t rows, const std::uint64_t (&counts)[checker::kStatusCount],
+                           std::uint64_t okBadDate) {
+  std::string text("共 ");
+  text.append(std::to_string(rows)).append(" 行：");
+  for (std::size_t i = 0; i < checker::kStatusCount; ++i) {
+    if (i > 0) text.append("，");
+    text.append(checker::kStatusNames[i]).append(" ").append(std::to_string(counts[i]));
+    if (static_cast<checker::RowStatus>(i) == checker::RowStatus::Ok) {
+      text.append("（其中出生日期无效 ").append(std::to_string(okBadDate)).append("）");
+    }
+  }
+  return text;
 }
 
 }  // namespace quenlay::checker_texts

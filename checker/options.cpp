@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "region/digits.h"
+
 namespace quenlay::checker {
 
 namespace {
@@ -13,9 +15,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool AllAsciiDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool AllAsciiDigits(const std::string& text) { return !text.empty() && AllDigits(text); }
 
 // YYYY-MM-DD as YYYYMMDD, or nothing when it is not a date of that form.
 std::optional<int> ParseDate(const std::string& text) {

@@ -3,11 +3,7 @@
 #include <ctime>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#include <shellapi.h>
+#include "text/windows_arguments.h"  // windows.h, without min and max
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,11 +63,9 @@ std::string SystemMessage(DWORD error) {
 }  // namespace
 
 std::vector<std::string> ProgramArguments(int, char**) {
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  const std::vector<std::wstring> wide = WideArguments();
   std::vector<std::string> arguments;
-  for (int i = 1; wide && i < count; ++i) arguments.push_back(Utf8(wide[i]));
-  if (wide) LocalFree(wide);
+  for (std::size_t i = 1; i < wide.size(); ++i) arguments.push_back(Utf8(wide[i].c_str()));
   return arguments;
 }
 

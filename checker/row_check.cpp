@@ -19,17 +19,6 @@ void SetMessage(CheckedRow& row, std::string_view message) {
 
 }  // namespace
 
-std::string_view StatusName(RowStatus status) {
-  switch (status) {
-    case RowStatus::Ok: return "ok";
-    case RowStatus::WrongCheck: return "wrong_check";
-    case RowStatus::WrongLength: return "wrong_length";
-    case RowStatus::NotDigits: return "not_digits";
-    case RowStatus::BadEncoding: return "bad_encoding";
-  }
-  return {};
-}
-
 bool IsCalendarDate(int year, int month, int day) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || day < 1) return false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +20,12 @@ namespace quenlay::checker {
 enum class InputEncoding { Utf8, Gbk };
 
 enum class RowStatus : unsigned char { Ok, WrongCheck, WrongLength, NotDigits, BadEncoding };
-inline constexpr std::size_t kStatusCount = 5;
 
-// "ok", "wrong_check", "wrong_length", "not_digits", "bad_encoding".
-std::string_view StatusName(RowStatus status);
+// The names of the statuses, in the order of RowStatus.
+inline constexpr std::string_view kStatusNames[] = {"ok", "wrong_check", "wrong_length", "not_digits", "bad_encoding"};
+inline constexpr std::size_t kStatusCount = std::size(kStatusNames);
+
+constexpr std::string_view StatusName(RowStatus status) { return kStatusNames[static_cast<std::size_t>(status)]; }
 
 // Whether year, month and day make a date of the Gregorian calendar (leap
 // years: every fourth, but not every hundredth, but every four hundredth).

@@ -108,7 +108,7 @@ void RowWriter::Header() {
 void WriteRegion(const RegionText& region, OutputFormat format) {
   std::string& out = region.Written;
   out.clear();
-  const std::string_view values[] = {region.Province, region.City, region.County, region.CountySource};
+  const std::string_view values[kRegionFieldCount] = {region.Province, region.City, region.County, region.CountySource};
   std::string field;
   for (std::size_t i = 0; i < std::size(values); ++i) {
     field.resize(6 * values[i].size() + 2);
@@ -120,7 +120,7 @@ void WriteRegion(const RegionText& region, OutputFormat format) {
       case OutputFormat::Jsonl: end = Json(begin, values[i]); break;
     }
     if (format == OutputFormat::Jsonl) {
-      out.append(",\"").append(kFieldNames[6 + i]).append("\":");
+      out.append(",\"").append(kFieldNames[kProvince + i]).append("\":");
     } else {
       out += format == OutputFormat::Csv ? ',' : '\t';
     }
@@ -156,24 +156,24 @@ void RowWriter::Row(std::uint64_t line, const CheckedRow& row) {
     };
     p = Copy(p, "{\"line\":");
     p = std::to_chars(p, p + 24, line).ptr;
-    name(1), p = Json(p, row.Input);
-    name(2), plain(StatusName(row.Status));
-    name(3);
+    name(kInput), p = Json(p, row.Input);
+    name(kStatus), plain(StatusName(row.Status));
+    name(kMessage);
     if (row.PlainMessage) {
       plain(row.Message);
     } else {
       p = Json(p, row.Message);
     }
-    name(4), plain(row.Number18);
-    name(5), plain(check);
+    name(kNumber18), plain(row.Number18);
+    name(kCheck), plain(check);
     if (region) {
       p = Copy(p, region->Written);
     } else {
-      for (std::size_t i = 6; i <= 9; ++i) name(i), plain(empty);
+      for (std::size_t i = kProvince; i <= kCountySource; ++i) name(i), plain(empty);
     }
-    name(10), plain(row.Sex);
-    name(11), plain(row.BirthDate);
-    name(12), p = Copy(p, dateValid);
+    name(kSex), plain(row.Sex);
+    name(kBirthDate), plain(row.BirthDate);
+    name(kDateValid), p = Copy(p, dateValid);
     *p++ = '}';
   } else {
     const bool csv = format_ == OutputFormat::Csv;
@@ -196,7 +196,7 @@ void RowWriter::Row(std::uint64_t line, const CheckedRow& row) {
     if (region) {
       p = Copy(p, region->Written);
     } else {
-      for (int i = 0; i < 4; ++i) *p++ = separator;
+      for (std::size_t i = 0; i < kRegionFieldCount; ++i) *p++ = separator;
     }
     *p++ = separator;
     p = Copy(p, row.Sex);

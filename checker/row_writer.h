@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,10 +14,17 @@ namespace quenlay::checker {
 
 enum class OutputFormat { Csv, Tsv, Jsonl };
 
-// The field names, in the order of every row.
+// The fields of every row, in their order, and their names.
+enum Field : std::size_t {
+  kLine, kInput, kStatus, kMessage, kNumber18, kCheck,
+  kProvince, kCity, kCounty, kCountySource,  // the names of the address code, written together
+  kSex, kBirthDate, kDateValid,
+};
 inline constexpr std::string_view kFieldNames[] = {
     "line", "input", "status", "message", "number18", "check", "province",
     "city", "county", "county_source", "sex", "birth_date", "date_valid"};
+static_assert(std::size(kFieldNames) == kDateValid + 1);
+inline constexpr std::size_t kRegionFieldCount = kCountySource - kProvince + 1;
 
 // Text waiting to be written out, filled through a pointer.
 class OutputBuffer {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checker/checker_texts.h"
+#include "region/gbk_text.h"
 #include "checker/input_reader.h"
 #include "checker/platform.h"
 #include "checker/row_check.h"
@@ -68,12 +69,6 @@ class Progress {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point shown_ = start_;
 };
-
-std::string_view TrimSpace(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
-  return text;
-}
 
 class Run {
  public:
@@ -205,7 +200,7 @@ class Run {
                                                                 ? AppendUtf8FromGbk(field, text)
                                                                 : AppendRepairedUtf8(field, text);
                                     headerWellFormed = headerWellFormed && wellFormed;
-                                    if (found == CsvReader::kEveryField && TrimSpace(text) == TrimSpace(wanted)) {
+                                    if (found == CsvReader::kEveryField && TrimText(text) == TrimText(wanted)) {
                                       found = index;
                                     }
                                   });

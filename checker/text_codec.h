@@ -30,9 +30,6 @@ std::size_t Utf8CutLength(std::string_view text, std::size_t limit);
 // two-byte character.
 std::size_t GbkCutLength(std::string_view text, std::size_t limit);
 
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(char32_t codePoint, std::string& out);
-
 // Appends the UTF-8 of GBK `gbk`. A byte or pair that is not a character
 // becomes U+FFFD: a lead byte whose next byte cannot follow it stands alone
 // (an ASCII byte after it is read again as itself). Returns whether every

@@ -10,11 +10,13 @@
 # <folder>s are folders of this repository whose *.h the target offers;
 # GENERATED files (generated headers) are offered as <folder>/<name> of the
 # first folder. A new header makes CMake configure again (CONFIGURE_DEPENDS).
+include_guard(GLOBAL)
 function(quenlay_public_headers target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "GENERATED")
+  cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH source_root)
   set(include_folder ${PROJECT_BINARY_DIR}/include/${target})
   foreach(folder IN LISTS arg_UNPARSED_ARGUMENTS)
-    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    file(GLOB headers CONFIGURE_DEPENDS ${source_root}/${folder}/*.h)
     foreach(header IN LISTS headers)
       cmake_path(GET header FILENAME name)
       file(CONFIGURE OUTPUT ${include_folder}/${folder}/${name} CONTENT "#include \"${header}\"\n")

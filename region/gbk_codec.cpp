@@ -32,8 +32,6 @@ const Maps& TheMaps() {
   return *maps;
 }
 
-bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
-
 }  // namespace
 
 std::uint16_t GbkCode(char32_t codePoint) {
@@ -71,14 +69,18 @@ std::string GbkFromUtf16(std::u16string_view text) {
 GbkStep GbkCharacterAt(std::string_view gbk, std::size_t pos) {
   const auto lead = static_cast<unsigned char>(gbk[pos]);
   if (lead < 0x80) return {lead, 1, true};
-  if (!IsGbkLeadByte(lead) || pos + 1 >= gbk.size()) return {0, 1, false};
+  if (GbkCharLength(gbk, pos) == 1) return {0, 1, false};  // no lead byte, or nothing after it
   const auto trail = static_cast<unsigned char>(gbk[pos + 1]);
-  if (!IsTrailByte(trail)) return {0, 1, false};
-  if (const char16_t character = CharacterOfGbk(static_cast<std::uint16_t>(lead << 8 | trail))) {
-    return {character, 2, true};
+  if (IsGbkTrailByte(trail)) {
+    if (const char16_t character = CharacterOfGbk(static_cast<std::uint16_t>(lead << 8 | trail))) {
+      return {character, 2, true};
+    }
   }
-  return {0, trail >= 0x80 ? std::size_t{2} : std::size_t{1}, false};
+  // No character: an ASCII byte after the lead byte is read again as itself.
+  return {0, trail < 0x80 ? std::size_t{1} : std::size_t{2}, false};
 }
+
+std::size_t GbkSize(char32_t codePoint) { return codePoint >= 0x80 && GbkCode(codePoint) != 0 ? 2 : 1; }
 
 std::u16string Utf16FromGbk(std::string_view gbk) {
   std::u16string text;

@@ -22,18 +22,22 @@ std::uint16_t GbkCode(char32_t codePoint);
 // The character of two bytes lead * 256 + trail, or 0 when they are none.
 char16_t CharacterOfGbk(std::uint16_t code);
 
-// The character at `pos` of GBK bytes and how many bytes it takes. A byte
-// that starts no character (0x80, 0xFF, a lead byte without a fitting second
-// byte) is character 0 of length 1, and so is a pair of the right form that
-// is no character, unless its second byte is 0x80 or more: then the pair
-// goes together. An ASCII byte after a lead byte is thus always read again,
-// as itself.
+// The character at `pos` of GBK bytes and how many bytes it takes. A lead
+// byte and the byte after it go together, as everywhere in the core
+// (GbkCharLength), and are U+FFFD when they are no character; but an ASCII
+// byte after a lead byte is always read again as itself, as Windows reads
+// such text, and a byte that starts no character (0x80, 0xFF, a lead byte
+// ending the text) is read alone.
 struct GbkStep {
   char32_t character;  // 0 for bytes that are no character (a NUL byte is one)
   std::size_t length;
   bool valid;
 };
 GbkStep GbkCharacterAt(std::string_view gbk, std::size_t pos);
+
+// How many bytes AppendGbk writes for a character: 2 for a character outside
+// ASCII that GBK holds, else 1.
+std::size_t GbkSize(char32_t codePoint);
 
 // Appends the GBK bytes of one character ("?" when GBK does not hold it).
 void AppendGbk(std::string& out, char32_t codePoint);

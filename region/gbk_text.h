@@ -1,18 +1,17 @@
 // Byte-level helpers for GBK text (code page 936).
 //
-// All texts inside Quenlay are GBK bytes in std::string: ASCII is one byte, a
-// Chinese character two (a lead byte 0x81..0xFE and the byte after it). Lengths
-// and positions count bytes.
+// The core holds its texts as GBK bytes in std::string (the front ends convert
+// at their edges): ASCII is one byte, a Chinese character two (a lead byte,
+// text/gbk_bytes.h, and the byte after it). Lengths and positions count bytes.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace quenlay {
+#include "text/gbk_bytes.h"
 
-// True for a byte that starts a two-byte GBK character.
-constexpr bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+namespace quenlay {
 
 // Length in bytes of the character that starts at `pos`: 2 for a lead byte
 // with a byte after it, otherwise 1 (a lone lead byte at the end counts alone).

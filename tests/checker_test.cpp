@@ -359,8 +359,7 @@ TEST(GbkConversion, DecodesEveryTwoByteCodeAsThePlatformDoes) {
 TEST(GbkConversion, EncodesEveryCharacterInTheCoresForm) {
   for (char32_t c = 1; c < 0x10000; ++c) {
     if (c >= 0xD800 && c < 0xE000) continue;
-    std::string utf8;
-    AppendUtf8(c, utf8);
+    const std::string utf8 = test::Utf8Of(c);
     std::string out;
     AppendGbkFromUtf8(utf8, out);
     ASSERT_EQ(out, c < 0x80 ? utf8 : CoreForm(c, utf8)) << std::hex << static_cast<unsigned>(c);

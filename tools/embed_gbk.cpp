@@ -27,17 +27,7 @@
 #include <vector>
 
 #include "gbk_converter.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#include <shellapi.h>
-#endif
+#include "text/windows_arguments.h"
 
 namespace {
 
@@ -72,12 +62,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 std::vector<std::filesystem::path> PathArguments(int argc, char** argv) {
   std::vector<std::filesystem::path> paths;
 #ifdef _WIN32
-  int count = 0;
-  if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-    if (count == argc) paths.assign(wide, wide + count);
-    LocalFree(wide);
-  }
-  if (!paths.empty()) return paths;
+  const std::vector<std::wstring> wide = quenlay::WideArguments();
+  if (wide.size() == static_cast<std::size_t>(argc)) return {wide.begin(), wide.end()};
 #endif
   paths.assign(argv, argv + argc);
   return paths;

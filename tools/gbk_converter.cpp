@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "text/gbk_bytes.h"
+#include "text/utf8.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -23,53 +26,17 @@ namespace {
 
 std::string Utf8Of(char32_t c) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  utf8::Append(c, out);
   return out;
 }
 
 // Reads the character at `pos` and moves past it. Bytes that are not
-// well-formed UTF-8 (overlong forms, surrogates and values beyond U+10FFFF
-// included) give nothing and leave `pos` where it was.
+// well-formed UTF-8 give nothing and leave `pos` where it was.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  std::size_t length = 0;
-  char32_t c = 0;
-  char32_t least = 0;
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (pos + length > text.size()) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (byte(pos + i) & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  pos += length;
-  return c;
+  const utf8::Step step = utf8::Next(text, pos);
+  if (!step.wellFormed) return std::nullopt;
+  pos += step.length;
+  return step.codePoint;
 }
 
 // --------------------------------------------------------- the converters
@@ -164,8 +131,7 @@ std::optional<char32_t> PlatformDecode(const std::string& gbk) {
 bool HasCoreForm(char32_t codePoint, const std::string& gbk) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(gbk[i]); };
   if (codePoint < 0x80) return gbk.size() == 1 && byte(0) == codePoint;
-  return gbk.size() == 2 && byte(0) >= 0x81 && byte(0) <= 0xFE && byte(1) >= 0x40 && byte(1) <= 0xFE &&
-         byte(1) != 0x7F;
+  return gbk.size() == 2 && IsGbkLeadByte(byte(0)) && IsGbkTrailByte(byte(1));
 }
 
 std::string CodePointName(char32_t c) {

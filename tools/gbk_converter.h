@@ -7,7 +7,7 @@
 // every platform:
 //   - the converter holds it without a substitute or a best-fit look-alike,
 //     and its bytes convert back to the same character;
-//   - its bytes have the form the core reads (region/gbk_text.h): one byte
+//   - its bytes have the form the core reads (text/gbk_bytes.h): one byte
 //     below 0x80 for ASCII, else a lead byte 0x81..0xFE and a trail byte
 //     0x40..0xFE other than 0x7F. This refuses the euro sign, which both
 //     converters turn into the lone byte 0x80;

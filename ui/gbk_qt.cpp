@@ -18,10 +18,7 @@ bool StartsCharacter(QStringView text, qsizetype i) {
 // The GBK bytes of the character that starts at `i`, as ToGbk converts it:
 // two for a character GBK holds, one for ASCII and for the "?" of anything
 // else (a surrogate pair is one character).
-int BytesOfCharacterAt(QStringView text, qsizetype i) {
-  const char16_t unit = text[i].unicode();
-  return unit >= 0x80 && GbkCode(unit) != 0 ? 2 : 1;
-}
+int BytesOfCharacterAt(QStringView text, qsizetype i) { return static_cast<int>(GbkSize(text[i].unicode())); }
 
 // The UTF-16 length of the character that starts at `i`.
 qsizetype LengthOfCharacterAt(QStringView text, qsizetype i) { return StartsCharacter(text, i + 1) ? 1 : 2; }
