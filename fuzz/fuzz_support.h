@@ -43,9 +43,9 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 
 // The compiled-in texts, read the reference's way.
 inline reference::Sources ReferenceSources() {
-  return {reference::SplitLines({embedded::kTable2006, embedded::kTable2006Size}),
-          reference::SplitLines({embedded::kTable1999, embedded::kTable1999Size}),
-          reference::ReadSpans({embedded::kTableHistory, embedded::kTableHistorySize})};
+  return {reference::SplitLines(embedded::Table2006Text()),
+          reference::SplitLines(embedded::Table1999Text()),
+          reference::ReadSpans(embedded::TableHistoryText())};
 }
 
 // Checks that the table has the reference's lines, and that its readers give

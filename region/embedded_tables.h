@@ -1,20 +1,16 @@
-// The region tables compiled into the program: GBK bytes converted from the
-// UTF-8 files in this folder when building, by tools/embed_gbk.cpp (the list
-// of tables is in CMakeLists.txt). Each table is its text as it stands in the
-// file, without a terminating NUL.
+// What the build compiles into the core: the region tables, GBK bytes
+// converted from the UTF-8 files in this folder by tools/embed_gbk.cpp, each
+// its text as it stands in the file (declared in region/embedded_files.h,
+// which the build writes from the list of tables in CMakeLists.txt); and the
+// table of the core's own GBK converter.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace quenlay::embedded {
+#include "region/embedded_files.h"
 
-extern const char kTable2006[];
-extern const std::size_t kTable2006Size;
-extern const char kTable1999[];
-extern const std::size_t kTable1999Size;
-extern const char kTableHistory[];
-extern const std::size_t kTableHistorySize;
+namespace quenlay::embedded {
 
 // Every character outside ASCII that GBK holds in the form the core reads,
 // in code point order, made by the same converter as the tables: the core's

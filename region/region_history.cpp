@@ -81,6 +81,6 @@ const HistorySpan* RegionHistory::LatestSpan(std::string_view code) const {
   return spans.empty() ? nullptr : &spans.back();
 }
 
-RegionHistory LoadRegionHistory() { return RegionHistory({embedded::kTableHistory, embedded::kTableHistorySize}); }
+RegionHistory LoadRegionHistory() { return RegionHistory(embedded::TableHistoryText()); }
 
 }  // namespace quenlay

@@ -1,6 +1,6 @@
 // The code history: every county-level-and-above code in use at the end of
-// any year from 1981 to 2024, with the years it carried each name. It names
-// the codes that neither code list holds.
+// any year the data set covers (its first line names them), with the years it
+// carried each name. It names the codes that neither code list holds.
 #pragma once
 
 #include <cstdint>

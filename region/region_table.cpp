@@ -136,11 +136,11 @@ std::size_t RegionTable::FindCode(std::string_view key, std::size_t from) const 
 }
 
 RegionTable LoadTable2006() {
-  return RegionTable::FromStaticText({embedded::kTable2006, embedded::kTable2006Size});
+  return RegionTable::FromStaticText(embedded::Table2006Text());
 }
 
 RegionTable LoadTable1999() {
-  return RegionTable::FromStaticText({embedded::kTable1999, embedded::kTable1999Size});
+  return RegionTable::FromStaticText(embedded::Table1999Text());
 }
 
 RegionTables LoadRegionTables() { return {LoadTable2006(), LoadTable1999(), LoadRegionHistory()}; }

@@ -237,22 +237,16 @@ class Tables : public testing::Test {
 // Each compiled-in table is its file in GBK, byte for byte, as the tests'
 // own converter makes it; this holds for whichever converter the build used.
 TEST(EmbeddedTables, AreTheirFilesInGbk) {
-  struct Case {
-    const char* file;
-    std::string_view table;
-  };
-  const Case cases[] = {
-      {"gbt2260-2006.txt", {embedded::kTable2006, embedded::kTable2006Size}},
-      {"gbt2260-1999.txt", {embedded::kTable1999, embedded::kTable1999Size}},
-      {"region-history.tsv", {embedded::kTableHistory, embedded::kTableHistorySize}},
-  };
-  for (const Case& c : cases) {
-    std::ifstream in(std::string(QUENLAY_REGION_DIR "/") + c.file, std::ios::binary);
-    ASSERT_TRUE(in) << c.file;
+  ASSERT_EQ(std::size(embedded::kFiles), 3u);
+  for (const embedded::EmbeddedFile& file : embedded::kFiles) {
+    const std::string name(file.name);
+    const std::string_view table = file.text();
+    std::ifstream in(QUENLAY_REGION_DIR "/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
     const std::string utf8{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string gbk = Gbk(utf8);
-    EXPECT_EQ(c.table.size(), gbk.size()) << c.file;
-    EXPECT_TRUE(c.table == gbk) << c.file;  // not printed: 50 KB each
+    EXPECT_EQ(table.size(), gbk.size()) << name;
+    EXPECT_TRUE(table == gbk) << name;  // not printed: 50 KB each
   }
 }
 
@@ -527,6 +521,14 @@ TEST_F(Tables, TheHistoryHasItsFigures) {
     if (i == 0 || history.Spans()[i].Code != history.Spans()[i - 1].Code) ++codes;
   }
   EXPECT_EQ(codes, 6450u);
+  // The years the build reads from the history's first line are its spans' years.
+  const auto& spans = history.Spans();
+  const auto first = std::min_element(spans.begin(), spans.end(),
+                                      [](const HistorySpan& a, const HistorySpan& b) { return a.FirstYear < b.FirstYear; });
+  const auto last = std::max_element(spans.begin(), spans.end(),
+                                     [](const HistorySpan& a, const HistorySpan& b) { return a.LastYear < b.LastYear; });
+  EXPECT_EQ(first->FirstYear, QUENLAY_HISTORY_FIRST_YEAR);
+  EXPECT_EQ(last->LastYear, QUENLAY_HISTORY_LAST_YEAR);
 }
 
 // The searches in the 2006 table share one cursor: a city row that stands

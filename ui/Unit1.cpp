@@ -190,6 +190,7 @@ TForm1::TForm1(QWidget* parent)
   Copyright->setText(Copyright->text().arg(QString::fromUtf16(build::kAuthorName)));
   Edit3->setText(Edit3->text().arg(QString::fromUtf16(build::kContactNumber), QString::fromUtf16(build::kEmail)));
   Edit4->setText(Edit4->text().arg(QString::fromUtf16(build::kWebsite)));
+  Label11->setToolTip(Label11->toolTip().arg(build::kHistoryFirstYear).arg(build::kHistoryLastYear));
   for (QLineEdit* line : {Edit3, Edit4}) line->setCursorPosition(0);
 
   ApplyFormProperties(this);
