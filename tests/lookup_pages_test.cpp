@@ -304,8 +304,8 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     QCOMPARE(FocusName(*form), u"ComboBox1"_qs);  // where the user has to start
   }
 
-  // A list opens below its field as a drop-down of at most 15 rows, with a
-  // scroll bar for the rest.
+  // A list opens below its field as a drop-down of 12 rows, as the form
+  // says, with a scroll bar for the rest.
   void aListOpensAsADropDown() {
     ShowPage("TabSheet3");
     QComboBox* provinces = lists[0];
@@ -313,9 +313,13 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     provinces->showPopup();
     QWidget* popup = provinces->view()->window();
     QTRY_VERIFY(popup->isVisible());
-    const int row = provinces->view()->sizeHintForRow(0);
-    QVERIFY(popup->height() <= 15 * row + 2 * popup->frameGeometry().height() - 2 * popup->height() + 8);
-    QVERIFY(popup->height() >= 10 * row);
+    // Rows 1 to 12 are shown whole, and the 13th is not.
+    QAbstractItemView* view = provinces->view();
+    QCOMPARE(provinces->maxVisibleItems(), 12);
+    const QRect shown = view->viewport()->rect();
+    QVERIFY(shown.contains(view->visualRect(view->model()->index(0, 0))));
+    QVERIFY(shown.contains(view->visualRect(view->model()->index(11, 0))));
+    QVERIFY(!shown.contains(view->visualRect(view->model()->index(12, 0))));
     QVERIFY(provinces->view()->verticalScrollBar()->isVisible());
     QVERIFY(popup->geometry().top() >= provinces->mapToGlobal(QPoint(0, provinces->height())).y() - 1);
     provinces->hidePopup();
