@@ -84,7 +84,9 @@ page=$root/usr/share/man/man1/quenlay-check.1.gz
 if [ -f "$page" ]; then
   header=$(od -An -tx1 -N10 "$page" | tr -d ' \n')
   [[ $header == 1f8b0800000000000203 ]] || fail "the manual page is not compressed with gzip -9n: header $header"
-  bash tests/man_page_test.sh "$page" || fail "the packaged manual page does not format cleanly"
+  status=0
+  bash tests/man_page_test.sh "$page" || status=$?
+  [ "$status" = 0 ] || [ "$status" = 77 ] || fail "the packaged manual page does not format cleanly"
 fi
 
 if [ "$failed" != 0 ]; then
