@@ -11,10 +11,12 @@
 //
 // Every piece is written to the pipe just before the reader's next read (its
 // beforeWait), so each read returns exactly one piece and every piece border
-// is a block border of the reader. The text is read twice, in those pieces
-// and in one piece, and each time the rows (their numbers, kept bytes and
+// is a block border of the reader. The rows (their numbers, kept bytes and
 // lengths), every CSV field with its length, the bytes counted as read and
-// where an unfinished quote began must be the reference's.
+// where an unfinished quote began must be the reference's, however the text
+// is cut into pieces. (Each reader takes a fresh block buffer of 256 KiB, which
+// the sanitizers map and fault in anew: most of the time of a run, so the
+// text is read once, in the pieces the input chose.)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -278,12 +280,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sizes.push_back(v < 0xF0 ? v + 1u : 1021u + (v - 0xF0u));
   }
   const std::string_view text = AsText(data + 2 + sizeCount, size - 2 - sizeCount);
-  for (const auto& pieces : {sizes, std::vector<std::size_t>{}}) {
-    if (csv) {
-      CheckCsv(text, skipMark, column, pieces);
-    } else {
-      CheckLines(text, skipMark, pieces);
-    }
+  if (csv) {
+    CheckCsv(text, skipMark, column, sizes);
+  } else {
+    CheckLines(text, skipMark, sizes);
   }
   return 0;
 }
