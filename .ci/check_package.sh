@@ -6,7 +6,8 @@
 #   - the files unpacked from it: desktop entry and AppStream data valid and
 #     agreeing with the icons and programs (tests/desktop_files_test.sh tree),
 #     the packaged program starting on Qt's offscreen platform, and the
-#     packaged quenlay-check checking a number.
+#     packaged quenlay-check checking a number, and its manual page
+#     compressed as Debian policy asks (gzip -9n) and formatting cleanly.
 # Needs dpkg-dev, desktop-file-utils and appstream. Any failure is reported
 # and makes the script exit non-zero.
 #
@@ -28,6 +29,7 @@ deb=build/quenlay_${version}_$arch.deb
 expected_files=(
   ./usr/bin/quenlay
   ./usr/bin/quenlay-check
+  ./usr/share/man/man1/quenlay-check.1.gz
   "./usr/share/applications/$id.desktop"
   "./usr/share/metainfo/$id.metainfo.xml"
 )
@@ -75,6 +77,17 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/quenlay" || status=$?
 rows=$(printf '110101199003070011\n' | "$root/usr/bin/quenlay-check" --today 2024-06-30 2>/dev/null) ||
   fail "the packaged quenlay-check ended with status $? on a right number"
 [ "$(sed -n 2p <<<"$rows" | cut -d, -f3)" = ok ] || fail "the packaged quenlay-check wrote: $rows"
+
+# The manual page: gzip with the best compression (byte 8 is 2) and no name
+# or time stamp (flags byte 3 and time bytes 4-7 zero), and no groff warning.
+page=$root/usr/share/man/man1/quenlay-check.1.gz
+if [ -f "$page" ]; then
+  header=$(od -An -tx1 -N10 "$page" | tr -d ' \n')
+  [[ $header == 1f8b0800000000000203 ]] || fail "the manual page is not compressed with gzip -9n: header $header"
+  status=0
+  bash tests/man_page_test.sh "$page" || status=$?
+  [ "$status" = 0 ] || [ "$status" = 77 ] || fail "the packaged manual page does not format cleanly"
+fi
 
 if [ "$failed" != 0 ]; then
   echo "FAIL: the package $deb is not right" >&2

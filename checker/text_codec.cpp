@@ -40,23 +40,28 @@ bool AppendRepairedUtf8(std::string_view text, std::string& out) {
   return wellFormed;
 }
 
+// Both cut at the last border before the limit between the parts the
+// conversions read: characters and the runs of bytes each shown as one
+// U+FFFD. The cut text then shows as the start of the whole does, and a stray
+// byte does not take the characters before it along.
 std::size_t Utf8CutLength(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text.size();
-  // Back over at most three continuation bytes to the start of a character.
-  std::size_t cut = limit;
-  while (cut > 0 && limit - cut < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 ? limit : cut;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t next = pos + NextUtf8(text, pos).length;
+    if (next > limit) return pos;
+    pos = next;
+  }
 }
 
 std::size_t GbkCutLength(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text.size();
   std::size_t pos = 0;
-  while (pos < limit) {
-    const std::size_t next = pos + GbkCharLength(text, pos);
-    if (next > limit) break;
+  for (;;) {
+    const std::size_t next = pos + GbkCharacterAt(text, pos).length;
+    if (next > limit) return pos;
     pos = next;
   }
-  return pos;
 }
 
 bool AppendUtf8FromGbk(std::string_view gbk, std::string& utf8) {

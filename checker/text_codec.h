@@ -23,11 +23,13 @@ bool IsAscii(std::string_view text);
 bool AppendRepairedUtf8(std::string_view text, std::string& out);
 
 // The length of `text` cut to at most `limit` bytes without splitting a
-// UTF-8 character.
+// UTF-8 character or a run of bytes AppendRepairedUtf8 shows as one U+FFFD:
+// the last such border at or before `limit`.
 std::size_t Utf8CutLength(std::string_view text, std::size_t limit);
 
 // The length of GBK `text` cut to at most `limit` bytes without splitting a
-// two-byte character.
+// two-byte character or a pair AppendUtf8FromGbk shows as one U+FFFD: the
+// last such border at or before `limit`.
 std::size_t GbkCutLength(std::string_view text, std::size_t limit);
 
 // Appends the UTF-8 of GBK `gbk`. A byte or pair that is not a character

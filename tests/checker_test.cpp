@@ -305,6 +305,10 @@ TEST(Utf8, CutsOnlyBetweenCharacters) {
   EXPECT_EQ(GbkCutLength(Gbk("ab中x"), 3), 2u);
   EXPECT_EQ(GbkCutLength(Gbk("ab中x"), 4), 4u);
   EXPECT_EQ(GbkCutLength(Gbk("中文"), 3), 2u);
+  // A stray byte at the limit is cut alone, not with the character before it.
+  EXPECT_EQ(Utf8CutLength("ab\x80\x80", 3), 3u);
+  EXPECT_EQ(Utf8CutLength("\xC3\xA9\x80\x80", 3), 3u);
+  EXPECT_EQ(GbkCutLength("ab\x81,x", 3), 3u);  // a lead byte before a comma is a byte of its own
 }
 
 // The core's form of a character: GBK's two bytes as the platform converter
