@@ -48,7 +48,7 @@ std::size_t Utf8CutLength(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text.size();
   std::size_t pos = 0;
   for (;;) {
-    const std::size_t next = pos + NextUtf8(text, pos).length;
+    const std::size_t next = pos + utf8::Next(text, pos).length;
     if (next > limit) return pos;
     pos = next;
   }

@@ -71,10 +71,9 @@ GbkStep GbkCharacterAt(std::string_view gbk, std::size_t pos) {
   if (lead < 0x80) return {lead, 1, true};
   if (GbkCharLength(gbk, pos) == 1) return {0, 1, false};  // no lead byte, or nothing after it
   const auto trail = static_cast<unsigned char>(gbk[pos + 1]);
-  if (IsGbkTrailByte(trail)) {
-    if (const char16_t character = CharacterOfGbk(static_cast<std::uint16_t>(lead << 8 | trail))) {
-      return {character, 2, true};
-    }
+  if (!IsGbkTrailByte(trail)) return {0, 1, false};  // the next byte is read on its own
+  if (const char16_t character = CharacterOfGbk(static_cast<std::uint16_t>(lead << 8 | trail))) {
+    return {character, 2, true};
   }
   // No character: an ASCII byte after the lead byte is read again as itself.
   return {0, trail < 0x80 ? std::size_t{1} : std::size_t{2}, false};

@@ -22,12 +22,13 @@ std::uint16_t GbkCode(char32_t codePoint);
 // The character of two bytes lead * 256 + trail, or 0 when they are none.
 char16_t CharacterOfGbk(std::uint16_t code);
 
-// The character at `pos` of GBK bytes and how many bytes it takes. A lead
-// byte and the byte after it go together, as everywhere in the core
-// (GbkCharLength), and are U+FFFD when they are no character; but an ASCII
-// byte after a lead byte is always read again as itself, as Windows reads
-// such text, and a byte that starts no character (0x80, 0xFF, a lead byte
-// ending the text) is read alone.
+// The character at `pos` of GBK bytes and how many bytes it takes. Where the
+// text rules see a two-byte character (GbkCharLength: a lead byte and the byte
+// after it), the decoder reads one only when that byte can be a trail byte
+// (text/gbk_bytes.h); a pair of that form that is no character goes together,
+// unless its second byte is ASCII, which is always read again as itself. A
+// byte that starts no character (0x80, 0xFF, a lead byte ending the text or
+// followed by no trail byte) is read alone.
 struct GbkStep {
   char32_t character;  // 0 for bytes that are no character (a NUL byte is one)
   std::size_t length;
