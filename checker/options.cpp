@@ -1,5 +1,7 @@
 #include "checker/options.h"
 
+#include "idnumber/birth_date.h"
+
 #include <algorithm>
 #include <cctype>
 

@@ -6,7 +6,6 @@
 #include "checker/checker_texts.h"
 #include "idnumber/id_query.h"
 #include "messages/messages.h"
-#include "region/digits.h"
 
 namespace quenlay::checker {
 
@@ -17,20 +16,15 @@ void SetMessage(CheckedRow& row, std::string_view message) {
   row.PlainMessage = IsPlainText(message);
 }
 
-}  // namespace
-
-bool IsCalendarDate(int year, int month, int day) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+std::chrono::year_month_day DateOfNumber(int yyyymmdd) {
+  return {std::chrono::year{yyyymmdd / 10000}, std::chrono::month{static_cast<unsigned>(yyyymmdd / 100 % 100)},
+          std::chrono::day{static_cast<unsigned>(yyyymmdd % 100)}};
 }
 
+}  // namespace
+
 bool IsPastOrTodayDate(std::string_view digits, int today) {
-  const int year = static_cast<int>(DigitsValue(digits.substr(0, 4)).value_or(0));
-  const int month = static_cast<int>(DigitsValue(digits.substr(4, 2)).value_or(0));
-  const int day = static_cast<int>(DigitsValue(digits.substr(6, 2)).value_or(0));
-  return IsCalendarDate(year, month, day) && year * 10000 + month * 100 + day <= today;
+  return CheckBirthDate(digits, DateOfNumber(today)) == BirthDateProblem::None;
 }
 
 bool IsPlainText(std::string_view text) {
@@ -117,7 +111,7 @@ const RegionText& RegionNameCache::Names(std::string_view code, int birthYear) {
 // ------------------------------------------------------------------ one row
 
 RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int today)
-    : tables_(tables), encoding_(encoding), today_(today), names_(tables) {
+    : tables_(tables), encoding_(encoding), today_(DateOfNumber(today)), names_(tables) {
   for (char check : std::string_view("0123456789X")) {
     questions_.push_back(messages::WrongCheckQuestion(check));
     plainQuestions_.push_back(IsPlainText(questions_.back()));
@@ -210,7 +204,7 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
   out[7] = '-';
   std::memcpy(out + 8, date + 6, 2);
   row.BirthDate = std::string_view(row.birthDate_, 10);
-  row.DateValid = IsPastOrTodayDate(id->BirthDate(), today_);
+  row.DateValid = CheckBirthDate(id->BirthDate(), today_) == BirthDateProblem::None;
   return row;
 }
 

@@ -12,6 +12,7 @@
 
 #include "checker/input_reader.h"
 #include "checker/text_codec.h"
+#include "idnumber/birth_date.h"
 #include "region/code_lookup.h"
 #include "region/region_table.h"
 
@@ -27,12 +28,9 @@ inline constexpr std::size_t kStatusCount = std::size(kStatusNames);
 
 constexpr std::string_view StatusName(RowStatus status) { return kStatusNames[static_cast<std::size_t>(status)]; }
 
-// Whether year, month and day make a date of the Gregorian calendar (leap
-// years: every fourth, but not every hundredth, but every four hundredth).
-bool IsCalendarDate(int year, int month, int day);
-
 // Whether eight digits YYYYMMDD are a calendar date not after `today`
-// (a number YYYYMMDD).
+// (a number YYYYMMDD): the core's CheckBirthDate (idnumber/birth_date.h),
+// whose IsCalendarDate also reads the option --today.
 bool IsPastOrTodayDate(std::string_view digits, int today);
 
 // The names of an address code, as the rows show them.
@@ -140,7 +138,7 @@ class RowChecker {
  private:
   const RegionTables& tables_;
   InputEncoding encoding_;
-  int today_;
+  std::chrono::year_month_day today_;
   RegionNameCache names_;
   std::vector<std::string> questions_;  // the check-character question for '0'-'9' and 'X'
   std::vector<bool> plainQuestions_;

@@ -69,6 +69,15 @@ void FillFromHistory(const Level& level, const RegionHistory& history, std::opti
   if (span) level.Take(std::string(span->Name), {NameList::History, span->FirstYear, span->LastYear});
 }
 
+// A name the lists gave for a code the history holds but never under that
+// name belongs to another place: the history's name replaces it.
+void ReplaceContradicted(const Level& level, const RegionHistory& history, std::optional<int> birthYear) {
+  if (level.source.List != NameList::List2006 && level.source.List != NameList::List1999) return;
+  if (!history.Contradicts(level.key, level.name)) return;
+  level.name.clear();
+  FillFromHistory(level, history, birthYear);
+}
+
 RegionNames Resolve(const RegionTables& tables, std::string_view x, LevelTest cityTest, LevelTest countyTest,
                     std::optional<int> birthYear) {
   const Keys keys = MakeKeys(x);
@@ -88,6 +97,7 @@ RegionNames Resolve(const RegionTables& tables, std::string_view x, LevelTest ci
   // Names the 2006 table did not yield come from the 1999 table, each from
   // its own scan starting at line 0, and then from the history.
   for (const Level& level : levels) FillFrom1999(level, tables.Table1999);
+  for (const Level& level : levels) ReplaceContradicted(level, tables.History, birthYear);
   for (const Level& level : levels) FillFromHistory(level, tables.History, birthYear);
   return names;
 }
@@ -138,6 +148,12 @@ PrefixAnswer QueryPrefix(const RegionTables& tables, std::string_view text) {
     }
   }
   return answer;
+}
+
+std::optional<std::vector<HistorySpan>> HistoryOfChosenName(const RegionHistory& history, std::string_view code,
+                                                            std::string_view name) {
+  if (!history.Contradicts(code, name)) return std::nullopt;
+  return history.SpansNamed(name);
 }
 
 }  // namespace quenlay

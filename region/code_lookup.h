@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "region/region_table.h"
 
@@ -41,7 +42,10 @@ struct RegionNames {
 // Names of the six-digit address code of an ID number whose holder was born
 // in `birthYear`. No level test: a ...0000 or ...00 code finds its province
 // or city row again. The 2006 list first, the 1999 list for what it lacks,
-// then the history, in the span that holds the birth year.
+// then the history, in the span that holds the birth year. A list's name
+// that the history contradicts (RegionHistory::Contradicts: the history
+// holds the code, never under that name) is replaced by the history's name
+// for the birth year, and comes from the history like any such name.
 RegionNames ResolveIdRegion(const RegionTables& tables, std::string_view code, int birthYear);
 
 // The spans of the code history for each level of an ID number's address
@@ -64,7 +68,8 @@ IdHistorySpans HistorySpansForBirthYear(const RegionTables& tables, std::string_
 // Names of the 2 to 6 digits typed on the prefix query page. A level is named
 // only when the entry really fixes it: the city row must have digits 3-4 other
 // than "00", the county row digits 3-4 and 5-6 other than "00". A name that
-// only the history knows is its latest one.
+// only the history knows, or that replaces a list's name the history
+// contradicts, is its latest one.
 RegionNames ResolvePrefixRegion(const RegionTables& tables, std::string_view entry);
 
 // Why the prefix query page turns an entry down.
@@ -81,5 +86,13 @@ struct PrefixAnswer {
   RegionNames Names;  // empty with a rejection
 };
 PrefixAnswer QueryPrefix(const RegionTables& tables, std::string_view text);
+
+// For a choice of the reverse lookup page, `name` as a code list gives it
+// for `code`: nothing when the history does not contradict that name for
+// that code; else every span under which the history holds the name (in
+// code order; none when the history never has it), for the user to see
+// which code the history gives that place.
+std::optional<std::vector<HistorySpan>> HistoryOfChosenName(const RegionHistory& history, std::string_view code,
+                                                            std::string_view name);
 
 }  // namespace quenlay

@@ -81,6 +81,33 @@ const HistorySpan* RegionHistory::LatestSpan(std::string_view code) const {
   return spans.empty() ? nullptr : &spans.back();
 }
 
+std::string ListNameAsHistory(std::string_view listName) {
+  // Spaces and "*" are ASCII, below any GBK trail byte: no character holds them.
+  std::string name;
+  name.reserve(listName.size());
+  for (char c : listName) {
+    if (c != ' ') name += c;
+  }
+  if (!name.empty() && name.back() == '*') name.pop_back();
+  return name;
+}
+
+bool RegionHistory::Contradicts(std::string_view code, std::string_view listName) const {
+  const std::span<const HistorySpan> spans = SpansOf(code);
+  if (spans.empty()) return false;
+  const std::string name = ListNameAsHistory(listName);
+  return std::none_of(spans.begin(), spans.end(), [&name](const HistorySpan& span) { return span.Name == name; });
+}
+
+std::vector<HistorySpan> RegionHistory::SpansNamed(std::string_view listName) const {
+  const std::string name = ListNameAsHistory(listName);
+  std::vector<HistorySpan> named;
+  for (const HistorySpan& span : spans_) {
+    if (span.Name == name) named.push_back(span);
+  }
+  return named;
+}
+
 RegionHistory LoadRegionHistory() { return RegionHistory(embedded::TableHistoryText()); }
 
 }  // namespace quenlay

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,9 +47,23 @@ class RegionHistory {
   // The last span of `code`, its latest name; nothing when it has none.
   const HistorySpan* LatestSpan(std::string_view code) const;
 
+  // Whether the history holds `code` but never under `listName`, a name as
+  // a code list gives it (RowName): the history then contradicts the list,
+  // which names another place. Compared without the lists' padding spaces
+  // and trailing asterisk (ListNameAsHistory).
+  bool Contradicts(std::string_view code, std::string_view listName) const;
+  // Every span whose name is `listName` compared in the same way, in code
+  // and year order. Scans all spans.
+  std::vector<HistorySpan> SpansNamed(std::string_view listName) const;
+
  private:
   std::vector<HistorySpan> spans_;
 };
+
+// A list's name as the history writes it: without spaces (the lists pad
+// names with them) and without a trailing "*" (the 2006 list's mark of a
+// late change).
+std::string ListNameAsHistory(std::string_view listName);
 
 // The number of six ASCII digits, or nothing for any other text.
 std::optional<std::uint32_t> CodeNumber(std::string_view code);

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Regenerates every picture in this folder from quenlay.svg:
-#   quenlay.ico, icons/hicolor/<N>x<N>/apps/quenlay.png, background.jpg, banner.jpg
+# Regenerates every picture in this folder from quenlay.svg, box-warning.svg
+# and box-critical.svg:
+#   quenlay.ico, icons/hicolor/<N>x<N>/apps/quenlay.png, background.jpg,
+#   banner.jpg and banner@2x.jpg (for a 200 % screen),
+#   boxes/box-warning-<N>.png and boxes/box-critical-<N>.png (N = 32 48 64 96)
 #
 # Usage: bash resources/make_pictures.sh ["Maker name"]
 # Needs: rsvg-convert (librsvg2-bin), convert (imagemagick), fonts-wqy-zenhei.
@@ -64,5 +67,29 @@ convert -size 300x66 gradient:'#fbfdff-#e4edf6' \
     "$tmp/title.png" -geometry +71+3 -composite \
     "$tmp/maker.png" -geometry +72+41 -composite \
     -alpha off "${jpg_opts[@]}" "$here/banner.jpg"
+
+# The same banner drawn at twice the size (600x132), for a 200 % screen: every
+# place, size and font size doubled, the icon rendered at 96 pixels.
+convert -background none -font "$font" -fill '#1f3f5f' -pointsize 52 \
+    label:Quenlay "$tmp/title2.png"
+convert -background none -font "$font" -fill '#4f6478' -pointsize 32 \
+    label:"$text" -resize '432x>' -gravity west -extent 432x44 "$tmp/maker2.png"
+convert -size 600x132 gradient:'#fbfdff-#e4edf6' \
+    -fill '#4a86c0' -draw 'rectangle 0,0 7,131' \
+    -fill '#c8d7e6' -draw 'rectangle 144,74 575,75' \
+    "$tmp/96.png" -geometry +26+18 -composite \
+    "$tmp/title2.png" -geometry +142+6 -composite \
+    "$tmp/maker2.png" -geometry +144+82 -composite \
+    -alpha off "${jpg_opts[@]}" "$here/banner@2x.jpg"
+
+# The boxes' warning and error icons, 8-bit RGBA, at 100 % (32, 48) and 200 %
+# (64, 96): Qt takes the size the box asks for times the screen's ratio.
+mkdir -p "$here/boxes"
+for kind in warning critical; do
+    for n in 32 48 64 96; do
+        rsvg-convert -w "$n" -h "$n" "$here/box-$kind.svg" -o "$tmp/box.png"
+        convert "$tmp/box.png" "${png_opts[@]}" "PNG32:$here/boxes/box-$kind-$n.png"
+    done
+done
 
 echo "pictures written to $here"

@@ -47,13 +47,14 @@ const RegionTables& Tables() {
 
 // ------------------------------------------------------ rows against the core
 
-// Gregorian validity and "not after today" by the standard library's calendar.
+// Gregorian validity and "not after today" by the standard library's
+// calendar; the civil calendar has no year 0, which std::chrono counts.
 bool ReferenceDateValid(const std::string& digits) {
   using namespace std::chrono;
   const year_month_day date{year{std::stoi(digits.substr(0, 4))}, month{unsigned(std::stoi(digits.substr(4, 2)))},
                             day{unsigned(std::stoi(digits.substr(6, 2)))}};
   const year_month_day today{year{kToday / 10000}, month{unsigned(kToday / 100 % 100)}, day{unsigned(kToday % 100)}};
-  return date.ok() && sys_days{date} <= sys_days{today};
+  return date.ok() && date.year() != year{0} && sys_days{date} <= sys_days{today};
 }
 
 // Every field of a row, joined, as the core's query gives them for the
@@ -112,8 +113,8 @@ std::string WithCheck(const std::string& seventeen) { return seventeen + CalcChe
 // 15- and 18-digit numbers with right and wrong check characters, lower-case
 // x, names from each source, unknown codes and impossible dates.
 std::vector<std::string> NumberTable() {
-  const char* codes[] = {"110101", "110221", "132201", "120116", "152123", "460039",
-                         "820000", "990101", "440301", "110000", "000000"};
+  const char* codes[] = {"110101", "110221", "132201", "120116", "152123", "460039", "820000", "990101",
+                         "440301", "110000", "000000", "469025", "410307", "232701", "150206", "420600"};
   const char* dates[] = {"19810101", "19850229", "19900307", "20000229", "19000229", "19801345",
                          "19991231", "20240630", "20240701", "20300101", "00000101", "19800230"};
   std::vector<std::string> table;
@@ -249,7 +250,7 @@ TEST(Calendar, AgreesWithTheStandardLibrary) {
       for (int d = 0; d <= 32; ++d) {
         const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{unsigned(m)},
                                                std::chrono::day{unsigned(d)}};
-        ASSERT_EQ(IsCalendarDate(y, m, d), date.ok()) << y << "-" << m << "-" << d;
+        ASSERT_EQ(IsCalendarDate(y, m, d), date.ok() && y != 0) << y << "-" << m << "-" << d;
       }
     }
   }
@@ -262,6 +263,10 @@ TEST(Calendar, ADateAfterTodayIsNotValid) {
   EXPECT_TRUE(IsPastOrTodayDate("20240229", 20240630));
   EXPECT_FALSE(IsPastOrTodayDate("20230229", 20240630));
   EXPECT_FALSE(IsPastOrTodayDate("19801345", 20240630));
+  EXPECT_FALSE(IsPastOrTodayDate("00000101", 20240630));  // no year 0 in the civil calendar
+  EXPECT_FALSE(IsPastOrTodayDate("20130230", 20240630));
+  EXPECT_TRUE(IsPastOrTodayDate("20000229", 20240630));
+  EXPECT_FALSE(IsPastOrTodayDate("19000229", 20240630));
 }
 
 // ------------------------------------------------------------ conversions
@@ -641,6 +646,28 @@ TEST(RowWriter, WritesEveryFieldOfACheckedNumber) {
                 "\",\"number18\":\"110221198013450022\",\"check\":\"2\",\"province\":\"北京市\",\"city\":\"县\","
                 "\"county\":\"昌平县\",\"county_source\":\"1999\",\"sex\":\"女\",\"birth_date\":\"1980-13-45\","
                 "\"date_valid\":false}\n");
+}
+
+// A list's name that the history never gives its code is replaced by the
+// history's, and the row says where the name came from; a renaming is not.
+TEST(RowWriter, WritesTheHistorysNameWhereItContradictsTheList) {
+  const struct {
+    std::string seventeen;
+    std::string fields;  // province to date_valid
+  } cases[] = {
+      {"46902520100101001", "海南省,省直辖县级行政单位,白沙黎族自治县,history:2001-2024,男,2010-01-01,true"},
+      {"41030720220101001", "河南省,洛阳市,偃师区,history:2021-2024,男,2022-01-01,true"},
+      {"23270120190101001", "黑龙江省,大兴安岭地区,漠河市,history:2018-2024,男,2019-01-01,true"},
+      {"15020619900101001", "内蒙古自治区,包头市,白云鄂博矿区,history:1983-2024,男,1990-01-01,true"},
+      {"42060020150101001", "湖北省,襄樊市,襄樊市,2006,男,2015-01-01,true"},
+      {"11010120130230001", "北京市,市辖区,东城区,2006,男,2013-02-30,false"},
+      {"11010100000101001", "北京市,市辖区,东城区,2006,男,0000-01-01,false"},
+  };
+  for (const auto& c : cases) {
+    const std::string number = WithCheck(c.seventeen);
+    EXPECT_EQ(Written(OutputFormat::Csv, number),
+              "7," + number + ",ok,," + number + "," + number.back() + "," + c.fields + "\n");
+  }
 }
 
 // --------------------------------------------------------- the command line

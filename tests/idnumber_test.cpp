@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gbk.h"
+#include "idnumber/birth_date.h"
 #include "idnumber/check_digit.h"
 #include "idnumber/id_query.h"
 
@@ -252,3 +253,47 @@ TEST(ReadIdNumber, GivesTheNumberAndItsRightCheckCharacter) {
 
 }  // namespace
 }  // namespace quenlay
+
+// ------------------------------------------------------------ birth dates
+
+// The rule of the window's mark and of the checker's date_valid: a real
+// day of the civil calendar, not after today.
+TEST(BirthDate, IsARealDayNotAfterToday) {
+  using namespace std::chrono;
+  const year_month_day today{year{2024}, month{6}, day{30}};
+  const struct {
+    const char* digits;
+    quenlay::BirthDateProblem problem;
+  } cases[] = {
+      {"19900307", quenlay::BirthDateProblem::None},
+      {"20240630", quenlay::BirthDateProblem::None},          // today
+      {"20240701", quenlay::BirthDateProblem::AfterToday},    // tomorrow
+      {"20300101", quenlay::BirthDateProblem::AfterToday},
+      {"20130230", quenlay::BirthDateProblem::NoSuchDay},
+      {"20000229", quenlay::BirthDateProblem::None},          // leap year: divisible by 400
+      {"20240229", quenlay::BirthDateProblem::None},
+      {"19000229", quenlay::BirthDateProblem::NoSuchDay},     // 1900 is no leap year
+      {"20230229", quenlay::BirthDateProblem::NoSuchDay},
+      {"00000101", quenlay::BirthDateProblem::NoSuchDay},     // there is no year 0
+      {"00010101", quenlay::BirthDateProblem::None},
+      {"19801345", quenlay::BirthDateProblem::NoSuchDay},
+      {"19800001", quenlay::BirthDateProblem::NoSuchDay},
+      {"19800100", quenlay::BirthDateProblem::NoSuchDay},
+      {"19800431", quenlay::BirthDateProblem::NoSuchDay},
+      {"1980010a", quenlay::BirthDateProblem::NoSuchDay},
+      {"1980010", quenlay::BirthDateProblem::NoSuchDay},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quenlay::CheckBirthDate(c.digits, today), c.problem) << c.digits;
+}
+
+TEST(BirthDate, CalendarDatesAgreeWithTheStandardLibraryButForYearZero) {
+  for (int y : {0, 1, 4, 100, 400, 1900, 1996, 2000, 2023, 2024, 2100, 9999}) {
+    for (int m = 0; m <= 13; ++m) {
+      for (int d = 0; d <= 32; ++d) {
+        const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{unsigned(m)},
+                                               std::chrono::day{unsigned(d)}};
+        ASSERT_EQ(quenlay::IsCalendarDate(y, m, d), date.ok() && y != 0) << y << "-" << m << "-" << d;
+      }
+    }
+  }
+}

@@ -163,8 +163,8 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     QTest::keyClick(edit5, Qt::Key_Return);
     QCOMPARE(ShownText(label17), u"河北省 邢台地区 南宫市"_qs);
     QCOMPARE(ColouredPieces(label17), (QStringList{u"邢台地区"_qs, u"南宫市"_qs}));  // not 河北省, from the 2006 list
-    QCOMPARE(label17->toolTip(), u"邢台地区：行政区划代码历史数据：1981-1992年使用此名称\n"
-                                 u"南宫市：行政区划代码历史数据：1986-1992年使用此名称"_qs);
+    QCOMPARE(label17->toolTip(), u"邢台地区：1981-1992年使用此名称（行政区划代码历史数据）\n"
+                                 u"南宫市：1986-1992年使用此名称（行政区划代码历史数据）"_qs);
     QCOMPARE(label17->accessibleDescription(), label17->toolTip());
     QTest::keyClick(edit5, Qt::Key_Backspace);
     QCOMPARE(label17->text(), QString());

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -369,7 +370,16 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"110221", 1980, "北京市", "县", "昌平县", "2006 2006 1999"},  // county from 1999
                     LookupCase{"152123", 1980, "内蒙古自治区", "呼伦贝尔盟", "莫力达瓦达斡尔族自治旗", "2006 1999 1999"},
                     LookupCase{"210113", 1980, "辽宁省", "沈阳市", "沈北新区*", k2006},
-                    LookupCase{"220604", 1980, "吉林省", "白山市", "江源区", k2006},
+                    // A list's name the history never gives its code names another
+                    // place: the history's name replaces it, by the birth year.
+                    LookupCase{"220604", 1980, "吉林省", "白山市", "临江区", "2006 2006 history:1986-1991"},
+                    LookupCase{"469025", 2010, "海南省", "省直辖县级行政单位", "白沙黎族自治县",
+                               "2006 2006 history:2001-2024"},
+                    LookupCase{"410307", 2022, "河南省", "洛阳市", "偃师区", "2006 2006 history:2021-2024"},
+                    LookupCase{"232701", 2019, "黑龙江省", "大兴安岭地区", "漠河市", "2006 2006 history:2018-2024"},
+                    LookupCase{"150206", 1990, "内蒙古自治区", "包头市", "白云鄂博矿区", "2006 2006 history:1983-2024"},
+                    // A name the history gives the code at some time is a renaming: kept.
+                    LookupCase{"420600", 2015, "湖北省", "襄樊市", "襄樊市", k2006},
                     LookupCase{"230112", 1980, "黑龙江省", "哈尔滨市", "阿城区", k2006},
                     LookupCase{"460001", 1980, "海南省", "海南省", "通什市", "2006 2006 1999"},
                     LookupCase{"460039", 1980, "海南省", "海南省", "中沙群岛的岛礁及其海域", "2006 2006 1999"},
@@ -414,6 +424,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, ResolvePrefixRegionCases,
                                          LookupCase{"132201", 0, "河北省", "邢台地区", "南宫市",
                                                     "2006 history:1981-1992 history:1986-1992"},
                                          LookupCase{"1322", 0, "河北省", "邢台地区", "", "2006 history:1981-1992 -"},
+                                         // A list's name the history contradicts: its latest name.
+                                         LookupCase{"469025", 0, "海南省", "省直辖县级行政单位", "白沙黎族自治县",
+                                                    "2006 2006 history:2001-2024"},
+                                         LookupCase{"220604", 0, "吉林省", "白山市", "临江区",
+                                                    "2006 2006 history:1986-1991"},
+                                         LookupCase{"420600", 0, "湖北省", "襄樊市", "", "2006 2006 -"},
                                          LookupCase{"99", 0, "", "", "", "- - -"},
                                          LookupCase{"1", 0, "", "", "", "- - -"}));
 
@@ -487,6 +503,66 @@ TEST_F(Tables, HistorySpansForBirthYearAreTheSpansResolveIdRegionNamesBy) {
   ASSERT_NE(partial.City, nullptr);
   EXPECT_EQ(Utf8(partial.City->Name), "邢台地区");
   EXPECT_EQ(partial.County, nullptr);
+}
+
+// The lines of both lists whose name the history never gives their code:
+// every one the tables hold, and no lookup by code shows their names.
+TEST_F(Tables, TheHistoryContradictsTheseListNames) {
+  const RegionTables& t = tables();
+  std::vector<std::string> contradicted;
+  for (const auto& [list, table] : {std::pair{"2006", &t.Table2006}, std::pair{"1999", &t.Table1999}}) {
+    for (std::size_t i = 0; i < table->LineCount(); ++i) {
+      const std::string code(table->Code(i));
+      if (code.size() != 6 || !t.History.Contradicts(code, table->Name(i))) continue;
+      contradicted.push_back(std::string(list) + " " + code + " " + Utf8(table->Name(i)));
+      for (int year : {1900, 1985, 1990, 2000, 2010, 2019, 2022, 2030}) {
+        const RegionNames names = ResolveIdRegion(t, code, year);
+        ASSERT_NE(names.County, table->Name(i)) << code << " born " << year;
+        ASSERT_EQ(names.CountySource.List, NameList::History) << code << " born " << year;
+      }
+      const RegionNames prefix = ResolvePrefixRegion(t, code);
+      ASSERT_EQ(prefix.County, t.History.LatestSpan(code)->Name) << code;
+    }
+  }
+  EXPECT_EQ(contradicted, (std::vector<std::string>{
+                              "2006 150206 白云矿区", "2006 220604 江源区", "2006 232701 加格达奇区",
+                              "2006 410307 洛龙区", "2006 469025 定安县", "2006 469026 屯昌县",
+                              "2006 469027 澄迈县", "2006 469028 临高县", "2006 469030 白沙黎族自治县",
+                              "2006 469031 昌江黎族自治县", "2006 469033 乐东黎族自治县", "1999 150206 白云矿区"}));
+}
+
+// The lists' padding spaces and trailing asterisk are no part of a name.
+TEST(RegionHistory, ComparesListNamesWithoutPaddingAndAsterisk) {
+  EXPECT_EQ(Utf8(ListNameAsHistory(Gbk("沈北新区*"))), "沈北新区");
+  EXPECT_EQ(Utf8(ListNameAsHistory(Gbk("蓟 县"))), "蓟县");
+  EXPECT_EQ(Utf8(ListNameAsHistory(Gbk("  江源区"))), "江源区");
+  const std::string text = Gbk("# header\n120225\t1981\t2015\t蓟县\n210113\t2006\t2024\t沈北新区\n");
+  const RegionHistory history(text);
+  EXPECT_FALSE(history.Contradicts("120225", Gbk("蓟 县")));
+  EXPECT_FALSE(history.Contradicts("210113", Gbk("沈北新区*")));
+  EXPECT_TRUE(history.Contradicts("210113", Gbk("沈北区")));
+  EXPECT_FALSE(history.Contradicts("110101", Gbk("东城区")));  // a code the history lacks contradicts nothing
+}
+
+// The mark of the reverse lookup page: the codes under which the history
+// holds a chosen name that it never gives the chosen code.
+TEST_F(Tables, HistoryOfChosenNameGivesTheCodesOfTheName) {
+  const RegionHistory& history = tables().History;
+  const auto codes = [&](const char* code, const char* name) -> std::string {
+    const std::optional<std::vector<HistorySpan>> spans = HistoryOfChosenName(history, code, Gbk(name));
+    if (!spans) return "not contradicted";
+    std::string text;
+    for (const HistorySpan& span : *spans) {
+      text += std::to_string(span.Code) + " " + std::to_string(span.FirstYear) + "-" + std::to_string(span.LastYear) + ";";
+    }
+    return text;
+  };
+  EXPECT_EQ(codes("469025", "定安县"), "442125 1981-1987;460025 1988-2000;469021 2001-2024;");
+  EXPECT_EQ(codes("469030", "白沙黎族自治县"), "442135 1987-1987;460030 1988-2000;469025 2001-2024;");
+  EXPECT_EQ(codes("150206", "白云矿区"), "");  // the history has the name nowhere
+  EXPECT_EQ(codes("469021", "定安县"), "not contradicted");
+  EXPECT_EQ(codes("420600", "襄樊市"), "not contradicted");
+  EXPECT_EQ(codes("110101", "东城区"), "not contradicted");
 }
 
 TEST(RegionHistory, ReadsSpansAndPicksOneForABirthYear) {

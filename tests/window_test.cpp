@@ -247,7 +247,8 @@ class WindowTest : public quenlay::test::WindowTestBase {
     const auto* city = Control<QLabel>(*form, "Label7");
     const auto* county = Control<QLabel>(*form, "Label8");
     QCOMPARE(city->toolTip(), u"行政区划代码历史数据：1981-1992年使用此名称"_qs);
-    QCOMPARE(county->toolTip(), u"行政区划代码历史数据：1986-1992年使用此名称"_qs);
+    // The span starts after the birth year: the note says the code was not in use then.
+    QCOMPARE(county->toolTip(), u"行政区划代码历史数据：1986-1992年使用此名称（1984年时此代码未在使用）"_qs);
     QCOMPARE(county->accessibleDescription(), county->toolTip());
     QCOMPARE(province->toolTip(), QString());
     QCOMPARE(province->accessibleDescription(), QString());

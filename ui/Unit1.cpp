@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,9 +17,11 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "idnumber/birth_date.h"
 #include "idnumber/check_digit.h"
 #include "idnumber/id_query.h"
 #include "messages/messages.h"
@@ -51,9 +54,12 @@ QStringList Families(const QString& family, bool bold) {
 }
 
 // The application's style, with narrower tabs so that the four page tabs fit
-// in one row at the window's fixed width, and lists that open below their
-// field as ordinary drop-downs (some styles open them over the field, as tall
-// as the screen allows).
+// in one row at the window's fixed width, lists that open below their field
+// as ordinary drop-downs (some styles open them over the field, as tall as
+// the screen allows), push buttons that show the focus with a dotted frame
+// inside (all three are default buttons, which some styles draw as they draw
+// the focus), and the boxes' warning and error icons in the sizes of a
+// 200 % screen too (the styles' own are 32-pixel pictures, scaled up).
 class FormStyle : public QProxyStyle {
  public:
   explicit FormStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
@@ -67,7 +73,40 @@ class FormStyle : public QProxyStyle {
     if (hint == SH_ComboBox_Popup) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
+    painter->save();
+    painter->setPen(QPen(option->palette.color(QPalette::ButtonText), 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option->rect).adjusted(3.5, 3.5, -4.5, -4.5));
+    painter->restore();
+  }
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    const char* name = icon == SP_MessageBoxWarning ? "warning" : icon == SP_MessageBoxCritical ? "critical" : nullptr;
+    if (!name) return QProxyStyle::standardIcon(icon, option, widget);
+    QIcon pictures;
+    for (int size : {32, 48, 64, 96}) {
+      pictures.addFile(QStringLiteral(":/pictures/box-%1-%2.png").arg(QLatin1String(name)).arg(size), QSize(size, size));
+    }
+    return pictures;
+  }
 };
+
+// A picture of the resources for the screen's pixel ratio: above 1 the
+// picture of twice the size ("name@2x.ext"), where there is one.
+QPixmap Picture(const QString& path, qreal pixelRatio) {
+  if (pixelRatio > 1) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    QPixmap large(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
+    if (!large.isNull()) {
+      large.setDevicePixelRatio(2);
+      return large;
+    }
+  }
+  return QPixmap(path);
+}
 
 // Group boxes draw their caption on the frame line, as the control positions
 // (measured from the top of the box) expect; Qt's default style puts it above.
@@ -78,11 +117,8 @@ QStyle* GroupBoxStyle() {
 
 bool IsAutoSize(const QLabel* label) { return label->property("autoSize").toBool(); }
 
-// A label's new text; a label that sizes itself to its text does so.
-void SetLabel(QLabel* label, const QString& text) {
-  label->setText(text);
-  if (IsAutoSize(label)) label->adjustSize();
-}
+// A result label's new text.
+void SetLabel(ResultLabel* label, const QString& text) { label->SetResult(text); }
 
 // What the form states in its dynamic properties: font heights in pixels,
 // labels that size themselves, byte limits of the fields; and the group box style.
@@ -114,6 +150,7 @@ void FillList(QComboBox* list, const std::vector<std::string>& names) {
   list->clear();
   for (const std::string& name : names) list->addItem(FromGbk(name));
   list->setCurrentIndex(-1);
+  list->view()->scrollToTop();  // with no choice it opens at its top, however it was scrolled before
 }
 
 std::string ListText(const QComboBox* list) { return ToGbk(list->currentText()); }
@@ -128,20 +165,45 @@ void SetNote(QLabel* label, const QString& note) {
   label->setAccessibleDescription(note);
 }
 
-// A label holding one name: in the history's colour with its note, or as always.
-void MarkHistory(QLabel* label, const QString& note) {
+// A birth date that is no real day, or after today, is shown in this colour
+// with a note saying why.
+const QColor kInvalidDateColour(0xB0, 0x1E, 0x1E);
+
+// A result label with a note: in the colour, dotted underlined, with the
+// note; or, without a note, as always.
+void MarkResult(ResultLabel* label, const QString& note, const QColor& colour) {
   QPalette palette;  // an empty palette: the label's colours come from its box again
   if (!note.isEmpty()) {
     palette = label->parentWidget()->palette();
-    palette.setColor(QPalette::WindowText, kHistoryColour);
+    palette.setColor(QPalette::WindowText, colour);
   }
   label->setPalette(palette);
+  label->SetMarked(!note.isEmpty());
   SetNote(label, note);
 }
 
-QString HistoryNote(const quenlay::NameSource& source) {
+// A label holding one name: in the history's colour with its note, or as always.
+void MarkHistory(ResultLabel* label, const QString& note) { MarkResult(label, note, kHistoryColour); }
+
+// The note of a name from the history, for a holder born in `birthYear` or
+// (without one) for the latest name.
+QString HistoryNote(const quenlay::NameSource& source, std::optional<int> birthYear = std::nullopt) {
   if (source.List != quenlay::NameList::History) return {};
-  return FromUtf8(texts::HistoryNote(source.FirstYear, source.LastYear));
+  return FromUtf8(birthYear ? texts::HistoryNote(source.FirstYear, source.LastYear, *birthYear)
+                            : texts::HistoryNote(source.FirstYear, source.LastYear));
+}
+
+// The note on a birth date YYYYMMDD that is no real day or lies after today.
+QString BirthDateNote(std::string_view digits) {
+  const QDate today = QDate::currentDate();
+  const std::chrono::year_month_day day{std::chrono::year{today.year()}, std::chrono::month{unsigned(today.month())},
+                                        std::chrono::day{unsigned(today.day())}};
+  switch (quenlay::CheckBirthDate(digits, day)) {
+    case quenlay::BirthDateProblem::None: return {};
+    case quenlay::BirthDateProblem::NoSuchDay: return FromUtf8(texts::kNoSuchDay);
+    case quenlay::BirthDateProblem::AfterToday: return FromUtf8(texts::kAfterToday);
+  }
+  return {};
 }
 
 // The prefix page's result line, "Province City County" joined by single
@@ -166,7 +228,7 @@ ResultLine MakeResultLine(const quenlay::RegionNames& names) {
       continue;
     }
     marked << QStringLiteral("<span style=\"color: %1\">%2</span>").arg(kHistoryColour.name(), text.toHtmlEscaped());
-    notes << text + FromUtf8(texts::kNameNoteSeparator) + HistoryNote(*source);
+    notes << FromUtf8(texts::NamedHistoryNote(text.toStdString(), source->FirstYear, source->LastYear));
   }
   if (notes.isEmpty()) return {plain.join(u' '), Qt::PlainText, {}};
   // Kept whole, spaces and all, as the plain line would be.
@@ -211,6 +273,14 @@ TForm1::TForm1(QWidget* parent)
   auto* previousPage = new QShortcut(this);
   previousPage->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
   connect(previousPage, &QShortcut::activated, this, [switchPages] { switchPages(-1); });
+  PageControl1->tabBar()->setAccessibleName(QStringLiteral(u"页面"));
+  // The buttons show the focus; the boxes' icons come from the same style.
+  for (QPushButton* button : {Button1, Button2, Button3}) button->setStyle(style);
+  // The results start empty, named after what they will hold.
+  for (ResultLabel* label : {Label6, Label7, Label8, Label9, Label10, Label17, Label15, Label16}) label->SetResult({});
+  // The note on the data sources as rich text, which a tooltip wraps.
+  Label11->setToolTip(QStringLiteral("<p>%1</p>").arg(Label11->toolTip().toHtmlEscaped()));
+  ShowPictures();
   StatusBar1->setFont(QApplication::font());  // the system's status bar font, not the window's
   StatusBar1->addWidget(StatusPanel0);
   SetStatus(texts::kWaiting);
@@ -264,17 +334,24 @@ void TForm1::Button1Click() {
   SetLabel(Label6, FromGbk(region.Province));
   SetLabel(Label7, FromGbk(region.City));
   SetLabel(Label8, FromGbk(region.County));
-  MarkHistory(Label6, HistoryNote(region.ProvinceSource));
-  MarkHistory(Label7, HistoryNote(region.CitySource));
-  MarkHistory(Label8, HistoryNote(region.CountySource));
+  const int birthYear = reading.Id.BirthYear();
+  MarkHistory(Label6, HistoryNote(region.ProvinceSource, birthYear));
+  MarkHistory(Label7, HistoryNote(region.CitySource, birthYear));
+  MarkHistory(Label8, HistoryNote(region.CountySource, birthYear));
   SetLabel(Label9, FromUtf8(messages::SexName(result.Sex)));
   SetLabel(Label10, FromUtf8(texts::BirthDateText(result.BirthDate)));
+  MarkResult(Label10, BirthDateNote(result.BirthDate), kInvalidDateColour);
   SetStatus(texts::kQueryDone);
 }
 
 void TForm1::Edit1Change() {
-  for (QLabel* label : {Label6, Label7, Label8, Label9, Label10}) SetLabel(label, {});
-  for (QLabel* label : {Label6, Label7, Label8}) MarkHistory(label, {});
+  // A keystroke the byte limit refused announces the same text again.
+  if (Edit1->text() == FIdText) return;
+  FIdText = Edit1->text();
+  for (ResultLabel* label : {Label6, Label7, Label8, Label9, Label10}) {
+    SetLabel(label, {});
+    MarkHistory(label, {});
+  }
   SetStatus(texts::kWaiting);
 }
 
@@ -288,7 +365,11 @@ void TForm1::Button2Click() {
   Edit2->setText(FromGbk(*number));
 }
 
-void TForm1::Edit5Change() { ClearPrefixResult(); }
+void TForm1::Edit5Change() {
+  if (Edit5->text() == FPrefixText) return;  // a refused keystroke, as in Edit1Change
+  FPrefixText = Edit5->text();
+  ClearPrefixResult();
+}
 
 void TForm1::Button3Click() {
   const quenlay::PrefixAnswer answer = quenlay::QueryPrefix(FTables, ToGbk(Edit5->text()));
@@ -300,8 +381,7 @@ void TForm1::Button3Click() {
     return;
   }
   const ResultLine result = MakeResultLine(answer.Names);
-  Label17->setTextFormat(result.format);
-  Label17->setText(result.text);
+  Label17->SetResult(result.text, result.format);
   SetNote(Label17, result.notes);
 }
 
@@ -326,7 +406,7 @@ void TForm1::ComboBox1Change() {
   FProvincePrefix = provincePrefix;
   // A province without cities is a whole choice already.
   if (const auto code = quenlay::ProvinceCodeWithoutCities(FTables.Table2006, provincePrefix)) {
-    Label15->setText(FromGbk(quenlay::FullRegionName(province, ListText(ComboBox2), ListText(ComboBox3))));
+    SetLabel(Label15, FromGbk(quenlay::FullRegionName(province, ListText(ComboBox2), ListText(ComboBox3))));
     SetLabel(Label16, FromGbk(*code));
   }
 }
@@ -339,8 +419,9 @@ void TForm1::ComboBox2Change() {
 
 void TForm1::ComboBox3Change() {
   const std::string code = quenlay::FindCountyCode(FTables.Table2006, ListText(ComboBox3), FCityPrefix);
-  Label15->setText(FromGbk(quenlay::FullRegionName(ListText(ComboBox1), ListText(ComboBox2), ListText(ComboBox3))));
+  SetLabel(Label15, FromGbk(quenlay::FullRegionName(ListText(ComboBox1), ListText(ComboBox2), ListText(ComboBox3))));
   SetLabel(Label16, FromGbk(code));
+  MarkHistory(Label16, ChosenNameNote(code, ListText(ComboBox3)));
   if (quenlay::TrimText(code).empty()) ShowWarning(messages::kNoCountyCode);
 }
 
@@ -348,6 +429,7 @@ void TForm1::ComboBox3Change() {
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  ShowPictures();  // the screen may have another pixel ratio by now
   if (!event->spontaneous()) {
     // Centred on the screen the window opens on.
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
@@ -395,19 +477,35 @@ void TForm1::ShowException(const std::exception& error) {
 QMessageBox::StandardButton TForm1::ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                             QMessageBox::StandardButtons buttons) {
   // The buttons are Qt's own: 确定, 是(Y), 否(N) in its Chinese translation.
-  QMessageBox box(icon, caption, text, buttons, this);
+  QMessageBox box(QMessageBox::NoIcon, caption, text, buttons, this);
+  // The icon from the window's style, which has it for a 200 % screen too.
+  box.setStyle(Button1->style());
+  box.setIcon(icon);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 void TForm1::ClearPrefixResult() {
-  Label17->clear();
-  Label17->setTextFormat(Qt::PlainText);
+  Label17->SetResult({});
   SetNote(Label17, {});
 }
 
 void TForm1::ClearReverseResult() {
-  Label15->clear();
+  SetLabel(Label15, {});
   SetLabel(Label16, {});
+  MarkHistory(Label16, {});
+}
+
+QString TForm1::ChosenNameNote(const std::string& code, const std::string& name) const {
+  const std::optional<std::vector<quenlay::HistorySpan>> spans = quenlay::HistoryOfChosenName(FTables.History, code, name);
+  if (!spans) return {};
+  return FromUtf8(texts::ChosenNameNote(FromGbk(code).toStdString(), FromGbk(name).toStdString(), *spans));
+}
+
+void TForm1::ShowPictures() {
+  // Pictures for the pixel ratio of the window's screen.
+  const qreal ratio = devicePixelRatioF();
+  Image1->setPixmap(Picture(QStringLiteral(":/pictures/banner.jpg"), ratio));
+  Image3->setPixmap(Picture(QStringLiteral(":/pictures/icon-32.png"), ratio));
 }
 
 void TForm1::SetStatus(std::string_view text) { StatusPanel0->setText(FromUtf8(text)); }

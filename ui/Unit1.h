@@ -69,6 +69,17 @@ class TForm1 : public QWidget, public Ui::Form1 {
   // Empties the full name and the code of the reverse lookup page.
   void ClearReverseResult();
 
+  // The note on the code of the reverse lookup page when the history never
+  // gives the chosen name (GBK) to that code (GBK); empty otherwise.
+  QString ChosenNameNote(const std::string& code, const std::string& name) const;
+  // The about page's pictures, for the pixel ratio of the window's screen.
+  void ShowPictures();
+
+  // The texts of Edit1 and Edit5 that the results belong to: an edit that
+  // leaves the text as it was clears nothing.
+  QString FIdText;
+  QString FPrefixText;
+
   // The region sources, loaded when the window is created.
   const quenlay::RegionTables FTables;
 };
