@@ -1,0 +1,269 @@
+// quenlay-check: its readers of lines and CSV, whole, in pieces and across
+// blocks.
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <deque>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "checker/input_reader.h"
+#include "checker/options.h"
+#include "checker/platform.h"
+#include "checker/row_check.h"
+#include "checker/row_writer.h"
+#include "checker/text_codec.h"
+#include "checker_support.h"
+#include "gbk.h"
+#include "idnumber/check_digit.h"
+#include "idnumber/id_query.h"
+#include "messages/messages.h"
+
+namespace quenlay::checker {
+namespace {
+
+using test::Gbk;
+using test::Utf8;
+using test_support::kToday;
+using test_support::Tables;
+using test_support::WithCheck;
+
+// ------------------------------------------------------------ the readers
+
+// A file of the given bytes in the working folder, open for reading. Named
+// after the test, as CTest runs the tests of this program side by side.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& bytes) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = "checker_test_" + std::string(test->test_suite_name()) + "." + test->name() + "_" +
+                             std::to_string(counter_++) + ".tmp";
+    std::FILE* out = std::fopen(name.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    name_ = name;
+    file_ = OpenForReading(name).File;
+  }
+  ~InputFile() {
+    if (file_) std::fclose(file_);
+    std::remove(name_.c_str());
+  }
+  std::FILE* get() const { return file_; }
+
+ private:
+  static inline int counter_ = 0;
+  std::string name_;
+  std::FILE* file_ = nullptr;
+};
+
+// "line:text:length" for each row.
+std::vector<std::string> Lines(const std::string& bytes, bool skipMark = true) {
+  InputFile file(bytes);
+  LineReader reader(file.get(), skipMark);
+  std::vector<std::string> rows;
+  InputRow row;
+  while (reader.Next(row)) {
+    rows.push_back(std::to_string(row.Line) + ":" + std::string(row.Text) + ":" + std::to_string(row.Length));
+  }
+  EXPECT_FALSE(reader.Input().Failed());
+  return rows;
+}
+
+using Rows = std::vector<std::string>;
+
+TEST(LineReader, ReadsEveryLineAndNoMore) {
+  struct Case {
+    std::string bytes;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\n", {"1::0"}},
+      {"a", {"1:a:1"}},
+      {"a\nb\n", {"1:a:1", "2:b:1"}},
+      {"a\r\nb\r\n", {"1:a:1", "2:b:1"}},
+      {"a\r\nb\r", {"1:a:1", "2:b:1"}},  // a CR ending the input ends the line
+      {"a\rb\n", {"1:a\rb:3"}},          // a lone CR is part of the line
+      {"\n\na\n\n", {"1::0", "2::0", "3:a:1", "4::0"}},
+      {std::string("a\0b\n\0", 5), {std::string("1:a\0b:3", 7), std::string("2:\0:1", 5)}},
+      {"\xEF\xBB\xBF" "a\n", {"1:a:1"}},
+      {"a\n\xEF\xBB\xBF" "b", {"1:a:1", "2:\xEF\xBB\xBF" "b:4"}},  // only a leading mark is skipped
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.bytes), c.rows) << testing::PrintToString(c.bytes);
+  EXPECT_EQ(Lines("\xEF\xBB\xBF" "a", false), Rows{"1:\xEF\xBB\xBF" "a:4"});
+}
+
+TEST(LineReader, KeepsTheFirstBytesOfALongLineAndCountsTheRest) {
+  const std::string longLine(300000, '7');  // longer than a block
+  const Rows rows = Lines("a\n" + longLine + "\r\nb");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "2:" + std::string(kMaxRowBytes + 1, '7') + ":300000");
+  EXPECT_EQ(rows[2], "3:b:1");
+  // A row of exactly the limit with a CR after it is kept whole.
+  EXPECT_EQ(Lines(std::string(kMaxRowBytes, '1') + "\r\n"), Rows{"1:" + std::string(kMaxRowBytes, '1') + ":1024"});
+}
+
+TEST(LineReader, JoinsARowThatCrossesABlock) {
+  // Blocks are 256 KiB: the second row starts 5 bytes before the boundary,
+  // the CR of the third stands last in the first block.
+  const std::size_t block = 256 * 1024;
+  const std::string first(block - 6, 'x');
+  const Rows rows = Lines(first + "\n1234567890\n" + std::string(block - 12, 'y'));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "2:1234567890:10");
+  const Rows crlf = Lines(std::string(block - 1, 'z') + "\r\nq");
+  ASSERT_EQ(crlf.size(), 2u);
+  EXPECT_EQ(crlf[0].substr(crlf[0].size() - 7), ":262143");
+  EXPECT_EQ(crlf[1], "2:q:1");
+}
+
+// Input that comes in pieces, as from a pipe or a terminal: each read gets
+// what the writer has put in since the read before. The reader's hook before
+// each read puts in the next piece, and closes the pipe after the last.
+class PipedInput {
+ public:
+  explicit PipedInput(std::deque<std::string> pieces) : pieces_(std::move(pieces)) {
+    int fds[2];
+#ifdef _WIN32
+    EXPECT_EQ(_pipe(fds, 1 << 16, _O_BINARY), 0);
+    file_ = _fdopen(fds[0], "rb");
+#else
+    EXPECT_EQ(pipe(fds), 0);
+    file_ = fdopen(fds[0], "rb");
+#endif
+    writer_ = fds[1];
+  }
+  ~PipedInput() {
+    CloseWriter();
+    std::fclose(file_);
+  }
+  std::FILE* get() const { return file_; }
+  std::function<void()> BeforeEachRead() {
+    return [this] {
+      if (pieces_.empty()) return CloseWriter();
+      const std::string piece = pieces_.front();
+      pieces_.pop_front();
+#ifdef _WIN32
+      _write(writer_, piece.data(), static_cast<unsigned>(piece.size()));
+#else
+      EXPECT_EQ(write(writer_, piece.data(), piece.size()), static_cast<long>(piece.size()));
+#endif
+    };
+  }
+
+ private:
+  void CloseWriter() {
+    if (writer_ < 0) return;
+#ifdef _WIN32
+    _close(writer_);
+#else
+    close(writer_);
+#endif
+    writer_ = -1;
+  }
+
+  std::deque<std::string> pieces_;
+  std::FILE* file_ = nullptr;
+  int writer_ = -1;
+};
+
+TEST(LineReader, ReadsInputThatComesInPieces) {
+  struct Case {
+    std::deque<std::string> pieces;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {{"\xEF\xBB\xBF", "110101199003070011\n"}, {"1:110101199003070011:18"}},  // the mark alone first
+      {{"\xEF", "\xBB\xBF" "1", "2\r", "\n3"}, {"1:12:2", "2:3:1"}},
+      {{"ab", "c\n", "d"}, {"1:abc:3", "2:d:1"}},
+  };
+  for (const Case& c : cases) {
+    PipedInput input(c.pieces);
+    LineReader reader(input.get(), true, input.BeforeEachRead());
+    Rows rows;
+    InputRow row;
+    while (reader.Next(row)) {
+      rows.push_back(std::to_string(row.Line) + ":" + std::string(row.Text) + ":" + std::to_string(row.Length));
+    }
+    EXPECT_EQ(rows, c.rows) << testing::PrintToString(c.pieces);
+  }
+}
+
+// "record:text:length" of column `column` for each record.
+Rows Records(const std::string& bytes, std::size_t column, bool* endedInQuotes = nullptr) {
+  InputFile file(bytes);
+  CsvReader reader(file.get(), true);
+  Rows rows;
+  InputRow row;
+  while (reader.Next(column, row)) {
+    rows.push_back(std::to_string(row.Line) + ":" + std::string(row.Text) + ":" + std::to_string(row.Length));
+  }
+  if (endedInQuotes) *endedInQuotes = reader.EndedInQuotes();
+  return rows;
+}
+
+TEST(CsvReader, ReadsQuotedFieldsAsRfc4180Has) {
+  struct Case {
+    std::string bytes;
+    std::size_t column;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"a,b,c\n1,2,3\n", 1, {"1:b:1", "2:2:1"}},
+      {"a,b,c\r\n1,2,3\r\n", 2, {"1:c:1", "2:3:1"}},
+      {"\"x,y\",\"say \"\"hi\"\"\"\n", 0, {"1:x,y:3"}},
+      {"\"x,y\",\"say \"\"hi\"\"\"\n", 1, {"1:say \"hi\":8"}},
+      {"a,\"line\r\nbreak\",c\nd,e,f", 1, {"1:line\r\nbreak:11", "2:e:1"}},
+      {"a,b\n\nc,d\n", 1, {"1:b:1", "2::0", "3:d:1"}},  // an empty line: one empty field
+      {"a\nb,c\n", 1, {"1::0", "2:c:1"}},                 // a record without the column
+      {"a,\"\",c\n", 1, {"1::0"}},
+      {"a,b\"c,d\n", 1, {"1:b\"c:3"}},           // a quote inside an unquoted field stays
+      {"a,\"b\"c,d\n", 1, {"1:bc:2"}},           // text after a closing quote is kept
+      {"a, \"b\" ,c\n", 1, {"1: \"b\" :5"}},     // quotes only count at the start of a field
+      {"a,b\rc,d\n", 1, {"1:b\rc:3"}},           // a lone CR is part of the field
+      {std::string("a,\0,b\n", 6), 1, {std::string("1:\0:1", 5)}},
+      {"\xEF\xBB\xBF" "a,b\n", 0, {"1:a:1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Records(c.bytes, c.column), c.rows) << testing::PrintToString(c.bytes);
+}
+
+TEST(CsvReader, TellsWhereAnUnendedQuoteBegan) {
+  bool ended = false;
+  InputFile file("h\n1\n\"2\n3\n4");
+  CsvReader reader(file.get(), true);
+  InputRow row;
+  Rows rows;
+  while (reader.Next(0, row)) rows.push_back(std::string(row.Text));
+  EXPECT_EQ(rows, (Rows{"h", "1", "2\n3\n4"}));
+  EXPECT_TRUE(reader.EndedInQuotes());
+  EXPECT_EQ(reader.QuotedRecordLine(), 3u);
+  Records("a,\"b\"\n", 1, &ended);
+  EXPECT_FALSE(ended);
+}
+
+TEST(CsvReader, KeepsTheFirstBytesOfALongFieldAndHandsEveryFieldOfTheHeader) {
+  InputFile file("id,\"" + std::string(5000, '9') + "\",x\n");
+  CsvReader reader(file.get(), true);
+  InputRow row;
+  Rows fields;
+  ASSERT_TRUE(reader.Next(1, row, [&](std::size_t index, std::string_view text, std::uint64_t length) {
+    fields.push_back(std::to_string(index) + ":" + std::to_string(text.size()) + ":" + std::to_string(length));
+  }));
+  EXPECT_EQ(fields, (Rows{"0:2:2", "1:1025:5000", "2:1:1"}));
+  EXPECT_EQ(row.Text, std::string(kMaxRowBytes + 1, '9'));
+  EXPECT_EQ(row.Length, 5000u);
+}
+
+}  // namespace
+}  // namespace quenlay::checker
