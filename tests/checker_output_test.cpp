@@ -2,39 +2,20 @@
 // program itself runs on the fixture files in checker/ (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-#include <algorithm>
-#include <deque>
-#include <chrono>
-#include <cstdio>
-#include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "checker/input_reader.h"
 #include "checker/options.h"
-#include "checker/platform.h"
 #include "checker/row_check.h"
 #include "checker/row_writer.h"
-#include "checker/text_codec.h"
 #include "checker_support.h"
 #include "gbk.h"
-#include "idnumber/check_digit.h"
-#include "idnumber/id_query.h"
 #include "messages/messages.h"
 
 namespace quenlay::checker {
 namespace {
 
-using test::Gbk;
-using test::Utf8;
 using test_support::kToday;
 using test_support::Tables;
 using test_support::WithCheck;

@@ -2,28 +2,13 @@
 // the names remembered per code against the core's lookups, and the date rule.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <deque>
 #include <chrono>
-#include <cstdio>
 #include <random>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "checker/input_reader.h"
-#include "checker/options.h"
-#include "checker/platform.h"
 #include "checker/row_check.h"
-#include "checker/row_writer.h"
-#include "checker/text_codec.h"
 #include "checker_support.h"
 #include "gbk.h"
 #include "idnumber/check_digit.h"
