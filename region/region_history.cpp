@@ -1,6 +1,7 @@
 #include "region/region_history.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "region/digits.h"
 #include "region/embedded_tables.h"
@@ -81,30 +82,34 @@ const HistorySpan* RegionHistory::LatestSpan(std::string_view code) const {
   return spans.empty() ? nullptr : &spans.back();
 }
 
-std::string ListNameAsHistory(std::string_view listName) {
-  // Spaces and "*" are ASCII, below any GBK trail byte: no character holds them.
-  std::string name;
-  name.reserve(listName.size());
+bool IsListName(std::string_view name, std::string_view listName) {
+  std::size_t matched = 0;
+  bool asterisk = false;
   for (char c : listName) {
-    if (c != ' ') name += c;
+    if (c == ' ') continue;
+    if (asterisk) return false;  // something after the "*": it was no trailing one
+    if (matched < name.size() && c == name[matched]) {
+      ++matched;
+    } else if (c == '*' && matched == name.size()) {
+      asterisk = true;
+    } else {
+      return false;
+    }
   }
-  if (!name.empty() && name.back() == '*') name.pop_back();
-  return name;
+  return matched == name.size();
 }
 
 bool RegionHistory::Contradicts(std::string_view code, std::string_view listName) const {
   const std::span<const HistorySpan> spans = SpansOf(code);
-  if (spans.empty()) return false;
-  const std::string name = ListNameAsHistory(listName);
-  return std::none_of(spans.begin(), spans.end(), [&name](const HistorySpan& span) { return span.Name == name; });
+  return !spans.empty() && std::none_of(spans.begin(), spans.end(), [listName](const HistorySpan& span) {
+    return IsListName(span.Name, listName);
+  });
 }
 
 std::vector<HistorySpan> RegionHistory::SpansNamed(std::string_view listName) const {
-  const std::string name = ListNameAsHistory(listName);
   std::vector<HistorySpan> named;
-  for (const HistorySpan& span : spans_) {
-    if (span.Name == name) named.push_back(span);
-  }
+  std::copy_if(spans_.begin(), spans_.end(), std::back_inserter(named),
+               [listName](const HistorySpan& span) { return IsListName(span.Name, listName); });
   return named;
 }
 

@@ -49,8 +49,7 @@ class RegionHistory {
 
   // Whether the history holds `code` but never under `listName`, a name as
   // a code list gives it (RowName): the history then contradicts the list,
-  // which names another place. Compared without the lists' padding spaces
-  // and trailing asterisk (ListNameAsHistory).
+  // which names another place. Compared as IsListName compares.
   bool Contradicts(std::string_view code, std::string_view listName) const;
   // Every span whose name is `listName` compared in the same way, in code
   // and year order. Scans all spans.
@@ -60,10 +59,11 @@ class RegionHistory {
   std::vector<HistorySpan> spans_;
 };
 
-// A list's name as the history writes it: without spaces (the lists pad
-// names with them) and without a trailing "*" (the 2006 list's mark of a
-// late change).
-std::string ListNameAsHistory(std::string_view listName);
+// Whether a list's name is the history's `name`: the same once the list's
+// spaces (it pads names with them) and a trailing "*" (the 2006 list's mark
+// of a late change) are left out. Compared in place, with no copy: every ID
+// number's query asks this of its list names.
+bool IsListName(std::string_view name, std::string_view listName);
 
 // The number of six ASCII digits, or nothing for any other text.
 std::optional<std::uint32_t> CodeNumber(std::string_view code);

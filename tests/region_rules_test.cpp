@@ -95,9 +95,18 @@ TEST(LineReaders, ReadCodeAndNameOfEachKindOfLine) {
 
 // The lists' padding spaces and trailing asterisk are no part of a name.
 TEST(RegionHistory, ComparesListNamesWithoutPaddingAndAsterisk) {
-  EXPECT_EQ(Utf8(ListNameAsHistory(Gbk("沈北新区*"))), "沈北新区");
-  EXPECT_EQ(Utf8(ListNameAsHistory(Gbk("蓟 县"))), "蓟县");
-  EXPECT_EQ(Utf8(ListNameAsHistory(Gbk("  江源区"))), "江源区");
+  struct Case {
+    const char* history;
+    const char* list;
+    bool same;
+  };
+  const Case cases[] = {
+      {"沈北新区", "沈北新区*", true},  {"蓟县", "蓟 县", true},        {"江源区", "  江源区", true},
+      {"江源区", "江源区 * ", true},    {"沈北新区", "沈北*新区", false}, {"沈北新区", "沈北新区**", false},
+      {"沈北新区", "沈北新", false},     {"沈北", "沈北新区", false},       {"", "*", true},
+      {"白云鄂博矿区", "白云矿区", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsListName(Gbk(c.history), Gbk(c.list)), c.same) << c.history << " " << c.list;
   const std::string text = Gbk("# header\n120225\t1981\t2015\t蓟县\n210113\t2006\t2024\t沈北新区\n");
   const RegionHistory history(text);
   EXPECT_FALSE(history.Contradicts("120225", Gbk("蓟 县")));
