@@ -20,16 +20,16 @@ int main(int argc, char** argv) {
   if (const std::string* error = std::get_if<std::string>(&parsed)) {
     const std::string message = std::string(checker::texts::kProgram) + ": " + *error + "\n" +
                                 std::string(checker::texts::kTryHelp) + "\n";
-    std::fwrite(message.data(), 1, message.size(), stderr);
+    checker::WriteText(stderr, message);
     return 2;
   }
   const checker::Options& options = std::get<checker::Options>(parsed);
   if (options.Help) {
-    std::fwrite(checker::texts::kHelp.data(), 1, checker::texts::kHelp.size(), stdout);
+    checker::WriteText(stdout, checker::texts::kHelp);
     return std::fflush(stdout) == 0 ? 0 : 2;
   }
   if (options.Version) {
-    std::printf("%s %s\n", checker::texts::kProgram.data(), QUENLAY_VERSION);
+    checker::WriteText(stdout, std::string(checker::texts::kProgram) + " " + QUENLAY_VERSION + "\n");
     return std::fflush(stdout) == 0 ? 0 : 2;
   }
   const quenlay::RegionTables tables = quenlay::LoadRegionTables();
