@@ -23,9 +23,10 @@ address code and tells the holder's sex and date of birth. Its companion
 quenlay-check checks whole lists of numbers from the command line (one a
 line, or a column of a CSV file) with the same rules.
 
-The region names come from two GB/T 2260 code lists compiled into the
-program: the 2006 list first, the 1999 list for what 2006 lacks. Quenlay
-reads no file, uses no network and keeps no settings.")
+The region names come from three sources compiled into the program: the
+GB/T 2260 code list of 2006 first, the list of 1999 for what 2006 lacks, and
+then the history of every code in use from 1981 to 2024 for what both lack.
+Quenlay reads no file, uses no network and keeps no settings.")
 # Packages go to the build folder, wherever cpack is started.
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}")
 set(CPACK_STRIP_FILES ON)
