@@ -54,8 +54,9 @@ if(UNIX AND NOT APPLE)
 elseif(WIN32)
   set(CPACK_GENERATOR NSIS ZIP)
   set(CPACK_PACKAGE_FILE_NAME "quenlay-${PROJECT_VERSION}-win64")
-  # The installer's name gets "-setup" (cmake/nsis/CPackOptions.cmake, read
-  # by cpack for each generator).
+  # The installer's name gets "-setup", and the zip unpacks into one folder
+  # named like it (cmake/nsis/CPackOptions.cmake, read by cpack for each
+  # generator).
   set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/nsis/CPackOptions.cmake")
   set(CPACK_PACKAGE_INSTALL_DIRECTORY Quenlay)
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quenlay)
@@ -69,8 +70,6 @@ elseif(WIN32)
   set(CPACK_NSIS_UNINSTALL_NAME uninstall)
   set(CPACK_QUENLAY_PROGRAM quenlay.exe)
   set(CPACK_QUENLAY_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
-  # The zip unpacks into one folder named like the zip.
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endif()
 
 include(CPack)

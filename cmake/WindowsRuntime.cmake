@@ -11,8 +11,10 @@
 #     puts them into Qt's bin folder, as Qt's own MinGW packages do.
 # Everything goes into one folder, the plugins into the subfolders Qt looks
 # in beside the program. Included by ui/CMakeLists.txt after find_package(Qt6).
+set(quenlay_runtime_files "")
 foreach(library Core Gui Widgets)
   install(FILES "$<TARGET_FILE:Qt6::${library}>" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  list(APPEND quenlay_runtime_files "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:Qt6::${library}>")
 endforeach()
 foreach(plugin platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin
                imageformats:QICOPlugin imageformats:QJpegPlugin)
@@ -23,6 +25,7 @@ foreach(plugin platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlug
     message(FATAL_ERROR "The Qt found (${QT6_INSTALL_PREFIX}) has no plugin ${name}, which quenlay.exe loads")
   endif()
   install(FILES "$<TARGET_FILE:Qt6::${name}>" DESTINATION "${CMAKE_INSTALL_BINDIR}/${folder}")
+  list(APPEND quenlay_runtime_files "${CMAKE_INSTALL_BINDIR}/${folder}/$<TARGET_FILE_NAME:Qt6::${name}>")
 endforeach()
 if(MINGW)
   foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
@@ -32,5 +35,21 @@ if(MINGW)
                           "(tools/build-windows-qt.sh copies them there)")
     endif()
     install(FILES "${path}" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    list(APPEND quenlay_runtime_files "${CMAKE_INSTALL_BINDIR}/${dll}")
   endforeach()
+endif()
+# `cmake --install --strip` and the packages (CPACK_STRIP_FILES) strip only
+# the programs; these files carry their debugging sections too (MinGW-w64's
+# libstdc++-6.dll is 23 MB with them, 2 MB without).
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(file ${quenlay_runtime_files})
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
+                        RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+          message(FATAL_ERROR \"${CMAKE_STRIP} could not strip \${file}\")
+        endif()
+      endforeach()
+    endif()")
 endif()

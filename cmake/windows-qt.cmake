@@ -36,20 +36,31 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUENLAY_WINDOWS_QT)
 # cmake/wine-run.sh: Qt's DLLs (and the MinGW-w64 run-time DLLs the script
 # puts beside them) on the search path, and fonts for Qt's offscreen platform,
 # which on Windows reads fonts from one folder only (Qt's lib/fonts unless
-# QT_QPA_FONTDIR names another). Wine shows the Linux root as drive Z:.
-set(QUENLAY_TEST_FONT_DIR "" CACHE PATH "Fonts for the window's tests under Wine (empty: the first of WenQuanYi Zen Hei and DejaVu found)")
-set(quenlay_font_dir "${QUENLAY_TEST_FONT_DIR}")
-if(NOT quenlay_font_dir)
-  foreach(dir /usr/share/fonts/truetype/wqy /usr/share/fonts/truetype/dejavu)
-    if(EXISTS "${dir}")
-      set(quenlay_font_dir "${dir}")
-      break()
-    endif()
-  endforeach()
-endif()
+# QT_QPA_FONTDIR names another). That folder, <build>/fonts, gets links to the
+# fonts the window finds through fontconfig on Linux: WenQuanYi Zen Hei for
+# the Chinese characters, DejaVu Sans with its real bold for bold text
+# (Debian: fonts-wqy-zenhei, fonts-dejavu-core). QUENLAY_TEST_FONT_DIR names
+# another folder instead. Wine shows the Linux root as drive Z:.
+set(QUENLAY_TEST_FONT_DIR "" CACHE PATH "Fonts for the window's tests under Wine (empty: <build>/fonts)")
 set(QUENLAY_WINE_ENVIRONMENT "WINEPATH=Z:${QUENLAY_WINDOWS_QT}/bin")
-if(quenlay_font_dir)
-  list(APPEND QUENLAY_WINE_ENVIRONMENT "QT_QPA_FONTDIR=Z:${quenlay_font_dir}")
+get_property(quenlay_trying GLOBAL PROPERTY IN_TRY_COMPILE)
+if(QUENLAY_TEST_FONT_DIR)
+  list(APPEND QUENLAY_WINE_ENVIRONMENT "QT_QPA_FONTDIR=Z:${QUENLAY_TEST_FONT_DIR}")
+elseif(NOT quenlay_trying)
+  set(quenlay_fonts
+    /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
+    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/fonts")
+  foreach(font IN LISTS quenlay_fonts)
+    if(NOT EXISTS "${font}")
+      message(FATAL_ERROR "${font} is missing: the window's tests under Wine need it "
+                          "(Debian: fonts-wqy-zenhei fonts-dejavu-core), or set QUENLAY_TEST_FONT_DIR")
+    endif()
+    get_filename_component(name "${font}" NAME)
+    file(CREATE_LINK "${font}" "${CMAKE_BINARY_DIR}/fonts/${name}" SYMBOLIC)
+  endforeach()
+  list(APPEND QUENLAY_WINE_ENVIRONMENT "QT_QPA_FONTDIR=Z:${CMAKE_BINARY_DIR}/fonts")
 endif()
 
 set(QT_CHAINLOAD_TOOLCHAIN_FILE "${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake")
