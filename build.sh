@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what Quenlay needs (Debian 12), builds it, then runs it or its tests.
 #
-#   ./build.sh run    build and start the program
-#   ./build.sh test   build and run every test
+#   ./build.sh run      build and start the program
+#   ./build.sh test     build and run every test
+#   ./build.sh windows  the Windows programs, their tests under Wine and the
+#                       installer and zip, in ./build-windows-qt (the first
+#                       time it also builds Qt for Windows, about 35 minutes)
 #   ./build.sh deps [package...]
-#                     only install what is missing, and the named packages
+#                       only install what is missing, and the named packages
 #
 # Packages come from Debian with apt-get (through sudo when not root); only
 # the missing ones are installed. The build goes to ./build. The environment
@@ -15,9 +18,9 @@ cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
-  run | test) ;;
+  run | test | windows) ;;
   deps) shift ;;
-  *) echo "usage: $0 run|test|deps [package...]" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|windows|deps [package...]" >&2; exit 2 ;;
 esac
 
 packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-base-private-dev qt6-translations-l10n)
@@ -25,6 +28,9 @@ packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-b
 [ "$mode" = run ] && packages+=(fonts-wqy-zenhei)
 # The validators of the desktop entry and the AppStream data, for their tests.
 [ "$mode" = test ] && packages+=(desktop-file-utils appstream)
+# MinGW-w64, Wine, GoogleTest's sources, Qt's source package tools, NSIS, and
+# fonts for the window's tests on Qt's offscreen platform.
+[ "$mode" = windows ] && packages+=(mingw-w64 wine wine64 googletest dpkg-dev nsis fonts-wqy-zenhei fonts-dejavu-core)
 [ "$mode" = deps ] && packages+=("$@")
 
 missing=()
@@ -41,6 +47,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 [ "$mode" = deps ] && exit 0
+if [ "$mode" = windows ]; then
+  tools/build-windows-qt.sh
+  exec cmake --workflow --preset windows-qt
+fi
 
 cmake --preset default
 if [ "$mode" = test ]; then

@@ -3,8 +3,10 @@
 #   - its control fields: name, version, section, architecture, maintainer,
 #     and Depends naming the Qt 6 libraries the program links;
 #   - that it holds exactly the files listed below, no more, no fewer;
-#   - the files unpacked from it: desktop entry and AppStream data valid and
-#     agreeing with the icons and programs (tests/desktop_files_test.sh tree),
+#   - the files unpacked from it: the licence notes (Debian's copyright
+#     format, the program's terms and the code history's CC0 1.0), desktop
+#     entry and AppStream data valid and agreeing with the icons and
+#     programs (tests/desktop_files_test.sh tree),
 #     the packaged program starting on Qt's offscreen platform, and the
 #     packaged quenlay-check checking a number, and its manual page
 #     compressed as Debian policy asks (gzip -9n) and formatting cleanly.
@@ -32,6 +34,7 @@ expected_files=(
   ./usr/share/man/man1/quenlay-check.1.gz
   "./usr/share/applications/$id.desktop"
   "./usr/share/metainfo/$id.metainfo.xml"
+  ./usr/share/doc/quenlay/copyright
 )
 for size in 16 24 32 48 64 128 256; do
   expected_files+=("./usr/share/icons/hicolor/${size}x$size/apps/quenlay.png")
@@ -67,6 +70,14 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb --extract "$deb" "$root"
 bash tests/desktop_files_test.sh tree "$root" "$id" || fail "the unpacked desktop files do not pass"
+
+# The licence notes: the program's own terms and the code history's CC0 1.0.
+copyright=$root/usr/share/doc/quenlay/copyright
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+  fail "$copyright is not in Debian's copyright format"
+grep -q '^License: LicenseRef-Quenlay' "$copyright" || fail "$copyright names no licence of the program"
+grep -q '^Files: region/region-history.tsv' "$copyright" && grep -q '^License: CC0-1.0' "$copyright" ||
+  fail "$copyright does not give the code history's CC0 1.0 dedication"
 
 # The packaged (stripped) program should still be running after 3 seconds.
 status=0

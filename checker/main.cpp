@@ -17,16 +17,16 @@ int main(int argc, char** argv) {
   if (const std::string* error = std::get_if<std::string>(&parsed)) {
     const std::string message = std::string(quenlay::checker_texts::kProgram) + ": " + *error + "\n" +
                                 std::string(quenlay::checker_texts::kTryHelp) + "\n";
-    std::fwrite(message.data(), 1, message.size(), stderr);
+    checker::WriteText(stderr, message);
     return 2;
   }
   const checker::Options& options = std::get<checker::Options>(parsed);
   if (options.Help) {
-    std::fwrite(quenlay::checker_texts::kHelp.data(), 1, quenlay::checker_texts::kHelp.size(), stdout);
+    checker::WriteText(stdout, quenlay::checker_texts::kHelp);
     return std::fflush(stdout) == 0 ? 0 : 2;
   }
   if (options.Version) {
-    std::printf("%s %s\n", quenlay::checker_texts::kProgram.data(), quenlay::build::kVersion);
+    checker::WriteText(stdout, std::string(quenlay::checker_texts::kProgram) + " " + quenlay::build::kVersion + "\n");
     return std::fflush(stdout) == 0 ? 0 : 2;
   }
   const quenlay::RegionTables tables = quenlay::LoadRegionTables();

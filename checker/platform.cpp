@@ -1,5 +1,6 @@
 #include "checker/platform.h"
 
+#include <algorithm>
 #include <ctime>
 
 #ifdef _WIN32
@@ -76,6 +77,29 @@ void PrepareStandardStreams() {
   SetConsoleOutputCP(CP_UTF8);
 }
 
+bool WriteText(std::FILE* stream, std::string_view utf8) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
+  }
+  std::fflush(stream);
+  const std::wstring wide = Wide(std::string(utf8));
+  // In pieces the console takes at once, never between the two halves of a
+  // surrogate pair.
+  constexpr std::size_t kPiece = 8192;
+  for (std::size_t at = 0; at < wide.size();) {
+    std::size_t count = std::min(kPiece, wide.size() - at);
+    if (at + count < wide.size() && count > 1 && IS_HIGH_SURROGATE(wide[at + count - 1])) --count;
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, wide.data() + at, static_cast<DWORD>(count), &written, nullptr) || written == 0) {
+      return false;
+    }
+    at += written;
+  }
+  return true;
+}
+
 OpenedFile OpenForReading(const std::string& utf8Path) {
   const std::wstring path = Wide(utf8Path);
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -128,6 +152,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 void PrepareStandardStreams() {}
+
+bool WriteText(std::FILE* stream, std::string_view utf8) {
+  return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
+}
 
 OpenedFile OpenForReading(const std::string& utf8Path) {
   const auto failure = [](int error) -> OpenedFile {

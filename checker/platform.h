@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quenlay::checker {
@@ -19,6 +20,13 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Standard input and output carry bytes as they are (no CRLF translation on
 // Windows), and a Windows console shows UTF-8.
 void PrepareStandardStreams();
+
+// Writes UTF-8 text to a stream as it is; a Windows console gets it as
+// UTF-16 (WriteConsoleW), whole, which no byte-wise write through the C
+// library guarantees: a console given the bytes of one character in several
+// writes shows each byte as a character of its own. Returns false when it
+// could not be written.
+bool WriteText(std::FILE* stream, std::string_view utf8);
 
 // Why a file could not be opened.
 enum class OpenFailure { None, NotFound, IsDirectory, NoPermission, Other };

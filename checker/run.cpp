@@ -20,7 +20,7 @@ constexpr std::size_t kFlushBytes = 1 << 20;
 void Say(std::FILE* err, std::string_view message) {
   std::string line(checker_texts::kProgram);
   line.append(": ").append(message).append("\n");
-  std::fwrite(line.data(), 1, line.size(), err);
+  WriteText(err, line);
   std::fflush(err);
 }
 
@@ -56,7 +56,7 @@ class Progress {
 
  private:
   void Write(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), err_);
+    WriteText(err_, text);
     std::fflush(err_);
   }
 
@@ -101,7 +101,7 @@ class Run {
  private:
   void Flush() {
     if (text_.Size() == 0) return;
-    std::fwrite(text_.View().data(), 1, text_.Size(), out_);
+    WriteText(out_, text_.View());
     text_.Clear();
   }
 

@@ -6,6 +6,13 @@
 #
 # On Linux this makes build/quenlay_<version>_<arch>.deb. Its dependencies are
 # worked out from the installed programs by dpkg-shlibdeps (package dpkg-dev).
+#
+# On Windows (the preset windows-qt; makensis from Debian's package nsis) it
+# makes quenlay-<version>-win64-setup.exe, a Chinese installer for the whole
+# machine (cmake/nsis/NSIS.template.in), and quenlay-<version>-win64.zip, the
+# same folder to unpack anywhere and run. Both hold what `cmake --install`
+# puts in place: the two programs, Qt's DLLs and plugins and the compiler's
+# run-time DLLs (cmake/WindowsRuntime.cmake).
 
 # Values reach CPack as written here, backslashes and quotes included.
 set(CPACK_VERBATIM_VARIABLES YES)
@@ -23,9 +30,10 @@ address code and tells the holder's sex and date of birth. Its companion
 quenlay-check checks whole lists of numbers from the command line (one a
 line, or a column of a CSV file) with the same rules.
 
-The region names come from two GB/T 2260 code lists compiled into the
-program: the 2006 list first, the 1999 list for what 2006 lacks. Quenlay
-reads no file, uses no network and keeps no settings.")
+The region names come from three sources compiled into the program: the
+GB/T 2260 code list of 2006 first, the list of 1999 for what 2006 lacks, and
+then the history of every code in use from 1981 to 2024 for what both lack.
+Quenlay reads no file, uses no network and keeps no settings.")
 # Packages go to the build folder, wherever cpack is started.
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}")
 set(CPACK_STRIP_FILES ON)
@@ -43,6 +51,25 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The window's Chinese text needs a font with Chinese glyphs.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-zenhei | fonts-noto-cjk")
+elseif(WIN32)
+  set(CPACK_GENERATOR NSIS ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "quenlay-${PROJECT_VERSION}-win64")
+  # The installer's name gets "-setup", and the zip unpacks into one folder
+  # named like it (cmake/nsis/CPackOptions.cmake, read by cpack for each
+  # generator).
+  set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/nsis/CPackOptions.cmake")
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Quenlay)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quenlay)
+  # CPack finds the installer script NSIS.template.in here.
+  set(CPACK_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/nsis")
+  set(CPACK_NSIS_DISPLAY_NAME Quenlay)
+  set(CPACK_NSIS_PACKAGE_NAME Quenlay)
+  set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/resources/quenlay.ico")
+  set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/resources/quenlay.ico")
+  set(CPACK_NSIS_URL_INFO_ABOUT "${quenlay_homepage_url}")
+  set(CPACK_NSIS_UNINSTALL_NAME uninstall)
+  set(CPACK_QUENLAY_PROGRAM quenlay.exe)
+  set(CPACK_QUENLAY_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 endif()
 
 include(CPack)

@@ -35,8 +35,11 @@ endif()
 # CMAKE_BINARY_DIR is the build folder here, or a scratch folder while CMake
 # tries the compilers, which run nothing.
 set(QUENLAY_WINEPREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH "Wine's Windows folder for this build")
+# QUENLAY_WINE_ENVIRONMENT, NAME=VALUE words set for every program, comes
+# from a toolchain that loads this one (cmake/windows-qt.cmake: Qt's DLLs and
+# fonts).
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    /bin/sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${QUENLAY_WINE} ${QUENLAY_WINEPREFIX})
+    /bin/sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${QUENLAY_WINE} ${QUENLAY_WINEPREFIX} ${QUENLAY_WINE_ENVIRONMENT})
 
 # Wine makes its folder the first time it runs, which takes a few seconds and
 # must not happen in several programs at once (the build runs the generator

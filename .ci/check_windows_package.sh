@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# Checks the Windows packages that cpack made in build-windows-qt/ (preset
+# windows-qt), as a user of Windows would meet them, under Wine on a real X
+# display:
+#   - the zip holds exactly the files listed below; every DLL that one of its
+#     programs, DLLs or plugins imports is beside it or part of Windows, and
+#     every DLL in it is used;
+#   - the program starts from the unpacked zip (no Qt anywhere else) and shows
+#     its window;
+#   - the installer, run silently (/S), puts the same files into
+#     C:\Program Files\Quenlay, a Start-menu entry, and an entry of "Apps and
+#     features" with name, version, publisher, icon, size and uninstaller; the
+#     installed program starts and shows its window;
+#   - the uninstaller, run silently, removes all of it: every file and folder
+#     and registry key that was not there before the installation is gone.
+# Needs wine, Xvfb, openbox, xdotool, unzip and MinGW-w64's objdump (Debian:
+# wine wine64 xvfb openbox xdotool unzip binutils-mingw-w64-x86-64).
+#
+#   bash .ci/check_windows_package.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-windows-qt
+version=$(sed -n '/^CMAKE_PROJECT_VERSION:[A-Z]*=/{s/^[^=]*=//;p;q}' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "FAIL: $build/ is not configured (cmake --preset windows-qt)" >&2; exit 1; }
+setup=$build/quenlay-$version-win64-setup.exe
+zip=$build/quenlay-$version-win64.zip
+for file in "$setup" "$zip"; do
+  [ -f "$file" ] || { echo "FAIL: no $file (cmake --build --preset windows-qt --target package)" >&2; exit 1; }
+done
+setup=$(realpath "$setup")
+zip=$(realpath "$zip")
+
+# Every file of the program's folder, and nothing else.
+expected_files=(
+  quenlay.exe quenlay-check.exe
+  Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
+  libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
+  platforms/qwindows.dll styles/qwindowsvistastyle.dll
+  imageformats/qico.dll imageformats/qjpeg.dll
+)
+# Loaded by Qt at run time rather than imported.
+plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qico.dll imageformats/qjpeg.dll)
+
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== $setup ($(stat -c %s "$setup") bytes), $zip ($(stat -c %s "$zip") bytes)"
+
+# --- The zip ------------------------------------------------------------------
+top=quenlay-$version-win64
+actual=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
+expected=$(printf "$top/%s\n" "${expected_files[@]}" | sort)
+if [ "$actual" != "$expected" ]; then
+  fail "the zip's files differ from the list in $0 (< missing, > not expected):"
+  diff <(echo "$expected") <(echo "$actual") >&2 || true
+fi
+unzip -q "$zip" -d "$work/zip"
+folder=$work/zip/$top
+
+# --- A Wine of its own, on an X display -----------------------------------------
+exec 3>"$work/display"
+if [ -n "${QUENLAY_X_DISPLAY:-}" ]; then
+  Xvfb ":$QUENLAY_X_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  echo "$QUENLAY_X_DISPLAY" >&3
+else
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+fi
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
+unset WINEPATH
+wine wineboot --init >/dev/null 2>&1 || { echo "FAIL: Wine could not make its folder" >&2; exit 1; }
+wineserver --wait
+system32=$WINEPREFIX/drive_c/windows/system32
+
+# Every import is in the folder or part of Windows; every DLL is used.
+imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\tDLL Name: //p'; }
+used=$(for plugin in "${plugins[@]}"; do echo "${plugin,,}"; done)
+while IFS= read -r -d '' file; do
+  for dll in $(imports "$file"); do
+    lower=${dll,,}
+    used+=$'\n'$lower
+    [ -n "$(find "$folder" -maxdepth 1 -iname "$dll")" ] && continue
+    [ -n "$(find "$system32" -maxdepth 1 -iname "$dll")" ] && continue
+    # API sets, which Windows' loader resolves to its own DLLs (no files).
+    [[ $lower == api-ms-win-* || $lower == ext-ms-* ]] && continue
+    fail "${file#"$folder"/} imports $dll, which is neither in the folder nor part of Windows"
+  done
+done < <(find "$folder" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+while IFS= read -r -d '' file; do
+  relative=${file#"$folder"/}
+  grep -qxF "${relative,,}" <<<"$used" || grep -qxF "$(basename "${relative,,}")" <<<"$used" ||
+    fail "$relative is in the folder, but nothing loads it"
+done < <(find "$folder" -type f -iname '*.dll' -print0)
+
+# Starts <program> under Wine and waits up to 60 s for its window "Quenlay";
+# closes it and waits for the program to end with status 0.
+start_program() {
+  local program=$1 what=$2 app window=
+  wine "$program" >"$work/stdout" 2>"$work/stderr" </dev/null &
+  app=$!
+  pids+=("$app")
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Quenlay$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    fail "$what: no window titled Quenlay within 60 s ($(tail -n 5 "$work/stderr"))"
+    kill "$app" 2>/dev/null || true
+    return
+  fi
+  wmctrl -i -c "$window"
+  local status=0
+  for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && { fail "$what: the program did not end after the close request"; kill "$app"; }
+  wait "$app" || status=$?
+  [ "$status" -eq 0 ] || fail "$what: exit status $status"
+  echo "$what: the window came up and closed"
+}
+
+start_program "$folder/quenlay.exe" "the unpacked zip"
+status=0
+wine "$folder/quenlay-check.exe" --today 2024-06-30 - <<<110101199003070011 >"$work/check.csv" 2>/dev/null || status=$?
+[ "$status" -eq 0 ] && grep -q '^1,110101199003070011,ok,' "$work/check.csv" ||
+  fail "the unpacked quenlay-check.exe (status $status) wrote: $(cat "$work/check.csv")"
+wineserver --wait
+
+# --- The installer ----------------------------------------------------------------
+# What the Windows folder and the registry hold before, to compare with after
+# the uninstaller. Wine's own temporary and cache files are left out.
+snapshot() {
+  (cd "$WINEPREFIX/drive_c" && find . | grep -viE '/(temp|inetcache)(/|$)' | sort) >"$1.files"
+  cat "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg | sed -n 's/^\[\([^]]*\)\].*/\1/p' |
+    grep -viE 'Explorer\\|MuiCache|RecentDocs|\\Volatile|\\Perflib|Session Manager' | sort >"$1.keys"
+}
+snapshot "$work/before"
+
+wine "$setup" /S >/dev/null 2>&1 || fail "the installer ended with status $?"
+wineserver --wait
+installed="$WINEPREFIX/drive_c/Program Files/Quenlay"
+for file in "${expected_files[@]}" uninstall.exe; do
+  [ -f "$installed/$file" ] || fail "the installer put no $file into C:\\Program Files\\Quenlay"
+done
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quenlay.lnk"
+[ -f "$shortcut" ] || fail "no Start-menu entry (C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Quenlay.lnk)"
+# The entry of "Apps and features", exported as a .reg file (UTF-16), where
+# a string is "text" with \\ and \" and a number is dword:<hex>.
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenlay'
+wine reg export "$key" "$work/entry.reg" /y >/dev/null 2>&1 || fail "no registry key $key"
+entry=$(iconv -f UTF-16 -t UTF-8 "$work/entry.reg" 2>/dev/null | tr -d '\r') || true
+echo "$entry"
+value() {
+  sed -n "s/^\"$1\"=//p" <<<"$entry" | sed 's/^"\(.*\)"$/\1/; s/\\\\/\\/g; s/\\"/"/g; s/^dword:/0x/'
+}
+[ "$(value DisplayName)" = Quenlay ] || fail "DisplayName is '$(value DisplayName)', not Quenlay"
+[ "$(value DisplayVersion)" = "$version" ] || fail "DisplayVersion is '$(value DisplayVersion)', not $version"
+author=$(sed -n '/^QUENLAY_AUTHOR_NAME:[A-Z]*=/{s/^[^=]*=//;p;q}' "$build/CMakeCache.txt")
+[ "$(value Publisher)" = "$author" ] || fail "Publisher is '$(value Publisher)', not '$author'"
+[ "$(value DisplayIcon)" = 'C:\Program Files\Quenlay\quenlay.exe,0' ] || fail "DisplayIcon is '$(value DisplayIcon)'"
+[ "$(value UninstallString)" = '"C:\Program Files\Quenlay\uninstall.exe"' ] ||
+  fail "UninstallString is '$(value UninstallString)'"
+# The size in KB, within a tenth of what the folder holds.
+size=$(($(value EstimatedSize)))
+folder_size=$(du -sk "$installed" | cut -f1)
+[ $((size * 10)) -ge $((folder_size * 9)) ] && [ $((size * 10)) -le $((folder_size * 11)) ] ||
+  fail "EstimatedSize is $size KB, but the folder holds $folder_size KB"
+
+start_program "$installed/quenlay.exe" "the installed program"
+wineserver --wait
+
+# --- The uninstaller -----------------------------------------------------------------
+# It copies itself to a temporary folder and runs from there, so that it can
+# remove itself: wait for every program of this Wine.
+wine "$installed/uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller ended with status $?"
+wineserver --wait
+snapshot "$work/after"
+if ! diff -q "$work/before.files" "$work/after.files" >/dev/null; then
+  fail "files before the installation and after the uninstallation differ (< gone, > left):"
+  diff "$work/before.files" "$work/after.files" >&2 || true
+fi
+if ! diff -q "$work/before.keys" "$work/after.keys" >/dev/null; then
+  fail "registry keys before the installation and after the uninstallation differ (< gone, > left):"
+  diff "$work/before.keys" "$work/after.keys" >&2 || true
+fi
+
+if [ "$failed" != 0 ]; then
+  echo "FAIL: the Windows packages are not right" >&2
+  exit 1
+fi
+echo "OK: $setup and $zip"
