@@ -20,20 +20,12 @@ set(CPACK_PACKAGE_NAME quenlay)
 set(CPACK_PACKAGE_VENDOR "${QUENLAY_AUTHOR_NAME}")
 set(CPACK_PACKAGE_CONTACT "${QUENLAY_AUTHOR_NAME} <${QUENLAY_EMAIL}>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${quenlay_homepage_url}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check PRC resident identity numbers and look up their region")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Quenlay checks the resident identity numbers of the People's Republic of
-China. Type an 18-character number (GB 11643-1999) or an old 15-digit one,
-and Quenlay checks its length, digits and check character, converts a
-15-digit number to 18 characters, names the province, city and county of its
-address code and tells the holder's sex and date of birth. Its companion
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${QUENLAY_SUMMARY}")
+set(CPACK_PACKAGE_DESCRIPTION "${QUENLAY_DESCRIPTION_USE} Its companion
 quenlay-check checks whole lists of numbers from the command line (one a
 line, or a column of a CSV file) with the same rules.
 
-The region names come from three sources compiled into the program: the
-GB/T 2260 code list of 2006 first, the list of 1999 for what 2006 lacks, and
-then the history of every code in use from 1981 to 2024 for what both lack.
-Quenlay reads no file, uses no network and keeps no settings.")
+${QUENLAY_DESCRIPTION_DATA}")
 # Packages go to the build folder, wherever cpack is started.
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}")
 set(CPACK_STRIP_FILES ON)
