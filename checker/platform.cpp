@@ -1,19 +1,18 @@
 #include "checker/platform.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #ifdef _WIN32
-#include "text/windows_arguments.h"  // windows.h, without min and max
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#include "text/windows_arguments.h"  // windows.h, without min and max
 #else
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
