@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "idnumber/id_query.h"
-#include "region/gbk_text.h"
 #include "region/code_lookup.h"
+#include "region/gbk_text.h"
 #include "region/name_lookup.h"
 #include "region/region_table.h"
 

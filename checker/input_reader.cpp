@@ -56,9 +56,9 @@ LineReader::LineReader(std::FILE* file, bool skipByteOrderMark, std::function<vo
 bool LineReader::Next(InputRow& row) {
   kept_.clear();
   std::uint64_t length = 0;
-  bool started = false;    // a byte or line end of this row was seen
-  bool spanning = false;   // the row did not start in the block that ends it
-  char last = 0;           // the row's last byte
+  bool started = false;   // a byte or line end of this row was seen
+  bool spanning = false;  // the row did not start in the block that ends it
+  char last = 0;          // the row's last byte
   for (;;) {
     if (input_.pos == input_.end && !input_.Refill()) {
       if (!started) return false;

@@ -74,7 +74,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (value.empty()) return "--column 的值不能为空";
       if (AllAsciiDigits(value)) {
         const std::size_t digits = value.find_first_not_of('0');
-        if (digits == std::string::npos || value.size() - digits > 9) return "--column 的列号须为 1 或更大的数：" + value;
+        if (digits == std::string::npos || value.size() - digits > 9)
+          return "--column 的列号须为 1 或更大的数：" + value;
         options.Column = static_cast<std::size_t>(std::stoul(value));
       } else {
         options.Column = value;

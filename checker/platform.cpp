@@ -30,7 +30,6 @@ int DateNumber(const std::tm& tm) { return (tm.tm_year + 1900) * 10000 + (tm.tm_
 
 namespace {
 
-
 std::wstring Wide(const std::string& utf8) {
   if (utf8.empty()) return {};
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);

@@ -142,7 +142,7 @@ class RowChecker {
   RegionNameCache names_;
   std::vector<std::string> questions_;  // the check-character question for '0'-'9' and 'X'
   std::vector<bool> plainQuestions_;
-  std::string gbk_;                     // the row in GBK, as the window hands it to the query
+  std::string gbk_;  // the row in GBK, as the window hands it to the query
   CheckedRow row_;
 };
 

@@ -43,11 +43,26 @@ char* Csv(char* p, std::string_view value) {
 char* Tsv(char* p, std::string_view value) {
   for (char c : value) {
     switch (c) {
-      case '\\': *p++ = '\\'; *p++ = '\\'; break;
-      case '\t': *p++ = '\\'; *p++ = 't'; break;
-      case '\n': *p++ = '\\'; *p++ = 'n'; break;
-      case '\r': *p++ = '\\'; *p++ = 'r'; break;
-      case '\0': *p++ = '\\'; *p++ = '0'; break;
+      case '\\':
+        *p++ = '\\';
+        *p++ = '\\';
+        break;
+      case '\t':
+        *p++ = '\\';
+        *p++ = 't';
+        break;
+      case '\n':
+        *p++ = '\\';
+        *p++ = 'n';
+        break;
+      case '\r':
+        *p++ = '\\';
+        *p++ = 'r';
+        break;
+      case '\0':
+        *p++ = '\\';
+        *p++ = '0';
+        break;
       default: *p++ = c;
     }
   }
@@ -132,8 +147,8 @@ void WriteRegion(const RegionText& region, OutputFormat format) {
 void RowWriter::Row(std::uint64_t line, const CheckedRow& row) {
   const std::string_view empty;
   const std::string_view check = row.Check ? std::string_view(&row.Check, 1) : empty;
-  const std::string_view dateValid = row.DateValid ? (*row.DateValid ? "true" : "false")
-                                                   : (format_ == OutputFormat::Jsonl ? "null" : "");
+  const std::string_view dateValid =
+      row.DateValid ? (*row.DateValid ? "true" : "false") : (format_ == OutputFormat::Jsonl ? "null" : "");
   const RegionText* region = row.Region;
   if (region && region->WrittenFormat != static_cast<int>(format_)) WriteRegion(*region, format_);
   // Room for the worst case: every byte escaped as \u00XX.

@@ -16,13 +16,23 @@ enum class OutputFormat { Csv, Tsv, Jsonl };
 
 // The fields of every row, in their order, and their names.
 enum Field : std::size_t {
-  kLine, kInput, kStatus, kMessage, kNumber18, kCheck,
-  kProvince, kCity, kCounty, kCountySource,  // the names of the address code, written together
-  kSex, kBirthDate, kDateValid,
+  kLine,
+  kInput,
+  kStatus,
+  kMessage,
+  kNumber18,
+  kCheck,
+  kProvince,
+  kCity,
+  kCounty,
+  kCountySource,  // the names of the address code, written together
+  kSex,
+  kBirthDate,
+  kDateValid,
 };
-inline constexpr std::string_view kFieldNames[] = {
-    "line", "input", "status", "message", "number18", "check", "province",
-    "city", "county", "county_source", "sex", "birth_date", "date_valid"};
+inline constexpr std::string_view kFieldNames[] = {"line",  "input",      "status",    "message", "number18",
+                                                   "check", "province",   "city",      "county",  "county_source",
+                                                   "sex",   "birth_date", "date_valid"};
 static_assert(std::size(kFieldNames) == kDateValid + 1);
 inline constexpr std::size_t kRegionFieldCount = kCountySource - kProvince + 1;
 

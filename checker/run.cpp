@@ -5,11 +5,11 @@
 #include <string>
 
 #include "checker/checker_texts.h"
-#include "region/gbk_text.h"
 #include "checker/input_reader.h"
 #include "checker/platform.h"
 #include "checker/row_check.h"
 #include "checker/row_writer.h"
+#include "region/gbk_text.h"
 
 namespace quenlay::checker {
 
@@ -38,7 +38,8 @@ class Progress {
     shown_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const int percent = size_ ? static_cast<int>(std::min<std::uint64_t>(bytesRead, size_) * 100 / size_) : 100;
-    const std::string line = checker_texts::Progress(file_, percent, static_cast<std::uint64_t>(rows_ / (seconds > 0 ? seconds : 1)));
+    const std::string line =
+        checker_texts::Progress(file_, percent, static_cast<std::uint64_t>(rows_ / (seconds > 0 ? seconds : 1)));
     std::string text(1, '\r');
     text.append(line);
     if (line.size() < width_) text.append(width_ - line.size(), ' ');
@@ -91,7 +92,8 @@ class Run {
     }
     if (firstBadFile_) {
       const bool gbk = options_.Encoding == InputEncoding::Gbk;
-      Say(err_, gbk ? checker_texts::TryUtf8(*firstBadFile_, firstBadRow_) : checker_texts::TryGbk(*firstBadFile_, firstBadRow_));
+      Say(err_, gbk ? checker_texts::TryUtf8(*firstBadFile_, firstBadRow_)
+                    : checker_texts::TryGbk(*firstBadFile_, firstBadRow_));
     }
     Say(err_, checker_texts::Summary(rows_, counts_, okBadDate_));
     if (failed_) return 2;
@@ -193,17 +195,16 @@ class Run {
     bool headerWellFormed = true;
     std::string text;
     InputRow header;
-    const bool read = reader.Next(CsvReader::kEveryField, header,
-                                  [&](std::size_t index, std::string_view field, std::uint64_t) {
-                                    text.clear();
-                                    const bool wellFormed = options_.Encoding == InputEncoding::Gbk
-                                                                ? AppendUtf8FromGbk(field, text)
-                                                                : AppendRepairedUtf8(field, text);
-                                    headerWellFormed = headerWellFormed && wellFormed;
-                                    if (found == CsvReader::kEveryField && TrimText(text) == TrimText(wanted)) {
-                                      found = index;
-                                    }
-                                  });
+    const bool read =
+        reader.Next(CsvReader::kEveryField, header, [&](std::size_t index, std::string_view field, std::uint64_t) {
+          text.clear();
+          const bool wellFormed = options_.Encoding == InputEncoding::Gbk ? AppendUtf8FromGbk(field, text)
+                                                                          : AppendRepairedUtf8(field, text);
+          headerWellFormed = headerWellFormed && wellFormed;
+          if (found == CsvReader::kEveryField && TrimText(text) == TrimText(wanted)) {
+            found = index;
+          }
+        });
     if (!read) return CsvReader::kEveryField;  // an empty input: no rows
     if (found == CsvReader::kEveryField) {
       if (!headerWellFormed) BadEncodingAt(name, header.Line);

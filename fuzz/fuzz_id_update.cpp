@@ -47,7 +47,8 @@ std::string Check(std::string_view name, std::string_view input, const std::opti
     FUZZ_CHECK(expected && e.Character() == *expected, detail + ", got an error naming " + Hex(e.Character()));
     // what() is a C string: a NUL byte in the character ends it there.
     const std::string message = "'" + *expected + "' is not a valid integer value";
-    FUZZ_CHECK(std::string_view(e.what()) == message.substr(0, message.find('\0')), detail + ", message " + Hex(e.what()));
+    FUZZ_CHECK(std::string_view(e.what()) == message.substr(0, message.find('\0')),
+               detail + ", message " + Hex(e.what()));
   } catch (const std::exception& e) {
     FUZZ_CHECK(!"only ConversionError may be thrown", detail + ", got " + e.what());
   } catch (...) {

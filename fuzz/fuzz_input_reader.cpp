@@ -201,7 +201,8 @@ void CheckLines(std::string_view text, bool skipMark, const std::vector<std::siz
   std::size_t count = 0;
   while (reader.Next(row)) {
     const std::string where = Where(sizes, count);
-    FUZZ_CHECK(count < expected.size(), where + ": a row more than the " + std::to_string(expected.size()) + " expected");
+    FUZZ_CHECK(count < expected.size(),
+               where + ": a row more than the " + std::to_string(expected.size()) + " expected");
     const std::string& line = expected[count];
     FUZZ_CHECK(row.Line == count + 1, where + ": numbered " + std::to_string(row.Line));
     FUZZ_CHECK(row.Length == line.size(),
@@ -227,9 +228,11 @@ void CheckCsv(std::string_view text, bool skipMark, std::size_t column, const st
   const auto onField = [&](std::size_t index, std::string_view kept, std::uint64_t length) {
     const std::string where = Where(sizes, count) + ", field " + std::to_string(index + 1);
     FUZZ_CHECK(index == fields, where + ": handed over as field " + std::to_string(fields + 1));
-    FUZZ_CHECK(index < record->fields.size(), where + ": more than the " + std::to_string(record->fields.size()) + " fields expected");
+    FUZZ_CHECK(index < record->fields.size(),
+               where + ": more than the " + std::to_string(record->fields.size()) + " fields expected");
     const std::string& field = record->fields[index];
-    FUZZ_CHECK(length == field.size(), where + ": length " + std::to_string(length) + ", expected " + std::to_string(field.size()));
+    FUZZ_CHECK(length == field.size(),
+               where + ": length " + std::to_string(length) + ", expected " + std::to_string(field.size()));
     FUZZ_CHECK(kept == Kept(field), where + ": kept\n  " + Hex(kept) + "\nexpected\n  " + Hex(Kept(field)));
     ++fields;
   };
@@ -258,7 +261,8 @@ void CheckCsv(std::string_view text, bool skipMark, std::size_t column, const st
   if (expected.endedInQuotes) {
     FUZZ_CHECK(reader.QuotedRecordLine() == expected.quotedRecordLine,
                Where(sizes, count) + ": the open quote's record began on line " +
-                   std::to_string(reader.QuotedRecordLine()) + ", expected " + std::to_string(expected.quotedRecordLine));
+                   std::to_string(reader.QuotedRecordLine()) + ", expected " +
+                   std::to_string(expected.quotedRecordLine));
   }
   FUZZ_CHECK(!reader.Input().Failed(), "read error " + reader.Input().Error());
   FUZZ_CHECK(reader.Input().BytesRead() == text.size(),

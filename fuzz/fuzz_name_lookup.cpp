@@ -86,9 +86,8 @@ class Checker {
     CheckList("CityNames", CityNames(table_, prefix_), [this](std::string_view text) {
       return Part(text, 1, 2) == prefix_ && Part(text, 3, 6) != "0000" && Part(text, 5, 6) == "00";
     });
-    CheckList("CountyNames", CountyNames(table_, prefix_), [this](std::string_view text) {
-      return Part(text, 1, 4) == prefix_ && Part(text, 5, 6) != "00";
-    });
+    CheckList("CountyNames", CountyNames(table_, prefix_),
+              [this](std::string_view text) { return Part(text, 1, 4) == prefix_ && Part(text, 5, 6) != "00"; });
   }
 
   void CheckProvinceNames() const {
@@ -161,10 +160,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string name;
     if ((flags & 16) != 0) {
       const std::string_view choice = Take(input, 4);
-      const auto byte = [&choice](std::size_t i) { return i < choice.size() ? static_cast<unsigned char>(choice[i]) : 0u; };
+      const auto byte = [&choice](std::size_t i) {
+        return i < choice.size() ? static_cast<unsigned char>(choice[i]) : 0u;
+      };
       const std::size_t line = (byte(0) << 8 | byte(1)) % reference2006.lines.size();
-      const std::string_view text = (flags & 32) != 0 ? std::string_view(reference2006.spaced[line])
-                                                       : reference2006.rows[line].text;
+      const std::string_view text =
+          (flags & 32) != 0 ? std::string_view(reference2006.spaced[line]) : reference2006.rows[line].text;
       name = text.substr(std::min<std::size_t>(byte(2), text.size()), byte(3));
     }
     name += input;

@@ -33,9 +33,9 @@ using checker::CheckedRow;
 using checker::OutputFormat;
 using checker::RowStatus;
 
-const std::vector<std::string> kNames = {"line",     "input",         "status", "message",    "number18",
-                                         "check",    "province",      "city",   "county",     "county_source",
-                                         "sex",      "birth_date",    "date_valid"};
+const std::vector<std::string> kNames = {"line",  "input",      "status",    "message", "number18",
+                                         "check", "province",   "city",      "county",  "county_source",
+                                         "sex",   "birth_date", "date_valid"};
 const char* const kStatusNames[] = {"ok", "wrong_check", "wrong_length", "not_digits", "bad_encoding"};
 
 using Fields = std::vector<std::string>;
@@ -137,7 +137,9 @@ class JsonLine {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& why) { Unreadable("JSON", why + " at " + std::to_string(i_) + " of line " + Hex(line_), whole_); }
+  [[noreturn]] void Fail(const std::string& why) {
+    Unreadable("JSON", why + " at " + std::to_string(i_) + " of line " + Hex(line_), whole_);
+  }
   char Peek() { return i_ < line_.size() ? line_[i_] : '\0'; }
   void Expect(char c) {
     if (Peek() != c) Fail(std::string("expected ") + c);
@@ -147,7 +149,8 @@ class JsonLine {
     std::string value;
     while (i_ < line_.size() && line_[i_] != ',' && line_[i_] != '}') value += line_[i_++];
     if (value != "true" && value != "false" && value != "null" &&
-        (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || (value[0] == '0' && value.size() > 1))) {
+        (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
+         (value[0] == '0' && value.size() > 1))) {
       Fail("value " + value);
     }
     return value;
@@ -158,10 +161,14 @@ class JsonLine {
     for (int k = 0; k < 4; ++k) {
       const char c = line_[i_++];
       value <<= 4;
-      if (c >= '0' && c <= '9') value |= c - '0';
-      else if (c >= 'a' && c <= 'f') value |= c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') value |= c - 'A' + 10;
-      else Fail("bad \\u digit");
+      if (c >= '0' && c <= '9')
+        value |= c - '0';
+      else if (c >= 'a' && c <= 'f')
+        value |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        value |= c - 'A' + 10;
+      else
+        Fail("bad \\u digit");
     }
     return value;
   }
@@ -350,10 +357,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                : format == OutputFormat::Tsv ? ReadTsv(out)
                                                              : ReadJsonLines(out);
     if (format != OutputFormat::Jsonl) {
-      FUZZ_CHECK(!read.empty() && read.front() == kNames, std::string(name) + " header:" + (read.empty() ? "" : Show(read.front())));
+      FUZZ_CHECK(!read.empty() && read.front() == kNames,
+                 std::string(name) + " header:" + (read.empty() ? "" : Show(read.front())));
       read.erase(read.begin());
     }
-    FUZZ_CHECK(read.size() == 2, std::string(name) + ": " + std::to_string(read.size()) + " rows read back, expected 2");
+    FUZZ_CHECK(read.size() == 2,
+               std::string(name) + ": " + std::to_string(read.size()) + " rows read back, expected 2");
     for (std::size_t i = 0; i < 2; ++i) {
       const Fields expected = Expected(rows[i], region, format);
       FUZZ_CHECK(read[i] == expected, std::string(name) + " row " + std::to_string(i + 1) + " read back as" +

@@ -32,8 +32,8 @@ inline std::string Hex(std::string_view bytes) {
 
 // Aborts (a crash for libFuzzer) when `condition` is false; `detail` is any
 // expression giving a std::string, evaluated only on failure.
-#define FUZZ_CHECK(condition, detail)                                                      \
-  do {                                                                                     \
+#define FUZZ_CHECK(condition, detail)                                                  \
+  do {                                                                                 \
     if (!(condition)) ::quenlay::fuzz::Fail(#condition, __FILE__, __LINE__, (detail)); \
   } while (false)
 
@@ -43,8 +43,7 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 
 // The compiled-in texts, read the reference's way.
 inline reference::Sources ReferenceSources() {
-  return {reference::SplitLines(embedded::Table2006Text()),
-          reference::SplitLines(embedded::Table1999Text()),
+  return {reference::SplitLines(embedded::Table2006Text()), reference::SplitLines(embedded::Table1999Text()),
           reference::ReadSpans(embedded::TableHistoryText())};
 }
 

@@ -244,8 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Piece& piece : pieces) wellFormed = wellFormed && piece.character;
   std::string out = "kept";
   const bool said = checker::AppendRepairedUtf8(text, out);
-  FUZZ_CHECK(out == "kept" + repaired, "repaired " + Hex(text) + "\n  got      " + Hex(out.substr(std::min<std::size_t>(4, out.size()))) +
-                                           "\n  expected " + Hex(repaired));
+  FUZZ_CHECK(out == "kept" + repaired, "repaired " + Hex(text) + "\n  got      " +
+                                           Hex(out.substr(std::min<std::size_t>(4, out.size()))) + "\n  expected " +
+                                           Hex(repaired));
   FUZZ_CHECK(said == wellFormed, "well-formed " + Hex(text) + " said " + std::to_string(said));
   for (const Piece& piece : Utf8Pieces(repaired)) {
     FUZZ_CHECK(piece.character, "repaired text " + Hex(repaired) + " is not well-formed");
@@ -277,9 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string gbk = "kept";
   checker::AppendGbkFromUtf8(repaired, gbk);
-  FUZZ_CHECK(gbk == "kept" + expectedGbk,
-             "GBK of " + Hex(repaired) + "\n  got      " + Hex(gbk.substr(std::min<std::size_t>(4, gbk.size()))) +
-                 "\n  expected " + Hex(expectedGbk));
+  FUZZ_CHECK(gbk == "kept" + expectedGbk, "GBK of " + Hex(repaired) + "\n  got      " +
+                                              Hex(gbk.substr(std::min<std::size_t>(4, gbk.size()))) + "\n  expected " +
+                                              Hex(expectedGbk));
 
   // The text as GBK.
   const std::vector<GbkPiece> gbkPieces = GbkPieces(text, gbkToUtf8);
@@ -291,9 +292,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string utf8 = "kept";
   const bool valid = checker::AppendUtf8FromGbk(text, utf8);
-  FUZZ_CHECK(utf8 == "kept" + expectedUtf8,
-             "UTF-8 of GBK " + Hex(text) + "\n  got      " + Hex(utf8.substr(std::min<std::size_t>(4, utf8.size()))) +
-                 "\n  expected " + Hex(expectedUtf8));
+  FUZZ_CHECK(utf8 == "kept" + expectedUtf8, "UTF-8 of GBK " + Hex(text) + "\n  got      " +
+                                                Hex(utf8.substr(std::min<std::size_t>(4, utf8.size()))) +
+                                                "\n  expected " + Hex(expectedUtf8));
   FUZZ_CHECK(valid == allCharacters, "GBK " + Hex(text) + " said valid " + std::to_string(valid));
 
   for (std::size_t limit : Limits(inputLimit, text.size())) {

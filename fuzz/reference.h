@@ -199,12 +199,14 @@ struct Sources {
 using Test = bool (*)(std::string_view key);
 QUENLAY_REFERENCE inline bool Any(std::string_view) { return true; }
 QUENLAY_REFERENCE inline bool City(std::string_view key) { return Part(key, 3, 4) != "00"; }
-QUENLAY_REFERENCE inline bool County(std::string_view key) { return Part(key, 3, 4) != "00" && Part(key, 5, 6) != "00"; }
+QUENLAY_REFERENCE inline bool County(std::string_view key) {
+  return Part(key, 3, 4) != "00" && Part(key, 5, 6) != "00";
+}
 
 // The first non-blank line at or after `from` whose RowCode is `key` (six
 // bytes) and passes `test`; keys.size() when there is none.
-QUENLAY_REFERENCE inline std::size_t FirstLine(const std::vector<std::uint64_t>& keys, std::size_t from, const std::string& key,
-                             Test test) {
+QUENLAY_REFERENCE inline std::size_t FirstLine(const std::vector<std::uint64_t>& keys, std::size_t from,
+                                               const std::string& key, Test test) {
   if (key.size() != 6 || !test(key)) return keys.size();
   const std::uint64_t wanted = SixBytes(key);
   for (std::size_t i = from; i < keys.size(); ++i) {
@@ -215,7 +217,8 @@ QUENLAY_REFERENCE inline std::size_t FirstLine(const std::vector<std::uint64_t>&
 
 // The span naming `key`: with a year, the one holding it, else the first
 // starting after it, else the last; without, the last.
-QUENLAY_REFERENCE inline const Span* HistorySpan(const Sources& sources, const std::string& key, std::optional<int> year) {
+QUENLAY_REFERENCE inline const Span* HistorySpan(const Sources& sources, const std::string& key,
+                                                 std::optional<int> year) {
   std::vector<const Span*> own;
   const std::uint64_t wanted = SixBytes(key);
   for (std::size_t i = 0; key.size() == 6 && i < sources.spanKeys.size(); ++i) {
@@ -236,7 +239,7 @@ QUENLAY_REFERENCE inline const Span* HistorySpan(const Sources& sources, const s
 // ResolveIdRegion (tests Any, Any, a year) and ResolvePrefixRegion (tests
 // City, County, no year), rule by rule.
 QUENLAY_REFERENCE inline RegionNames Resolve(const Sources& sources, std::string_view x, Test cityTest, Test countyTest,
-                           std::optional<int> year) {
+                                             std::optional<int> year) {
   const std::string keys[3] = {std::string(Part(x, 1, 2)) + "0000", std::string(Part(x, 1, 4)) + "00",
                                std::string(Part(x, 1, 6))};
   const Test tests[3] = {Any, cityTest, countyTest};

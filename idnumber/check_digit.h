@@ -2,9 +2,9 @@
 // (GB 11643-1999, ISO 7064 MOD 11-2) and the conversion of a 15-digit number.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <optional>
 #include <string_view>
 
 #include "region/digits.h"

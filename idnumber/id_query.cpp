@@ -11,7 +11,9 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 }  // namespace
 
-int IdNumber::BirthYear() const { return static_cast<int>(DigitsValue(std::string_view(Number).substr(6, 4)).value_or(0)); }
+int IdNumber::BirthYear() const {
+  return static_cast<int>(DigitsValue(std::string_view(Number).substr(6, 4)).value_or(0));
+}
 
 Sex IdNumber::HolderSex() const { return (Number[16] - '0') % 2 == 0 ? Sex::Female : Sex::Male; }
 

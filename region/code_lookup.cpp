@@ -25,8 +25,7 @@ struct Keys {
 };
 
 Keys MakeKeys(std::string_view x) {
-  return {std::string(x.substr(0, 2)) + "0000", std::string(x.substr(0, 4)) + "00",
-          std::string(x.substr(0, 6))};
+  return {std::string(x.substr(0, 2)) + "0000", std::string(x.substr(0, 4)) + "00", std::string(x.substr(0, 6))};
 }
 
 // The first line at or after `from` whose RowCode equals `key` and passes the
@@ -64,8 +63,7 @@ void FillFrom1999(const Level& level, const RegionTable& table) {
 // latest span when there is no year.
 void FillFromHistory(const Level& level, const RegionHistory& history, std::optional<int> birthYear) {
   if (!level.name.empty() || !level.test(level.key)) return;
-  const HistorySpan* span =
-      birthYear ? history.SpanForBirthYear(level.key, *birthYear) : history.LatestSpan(level.key);
+  const HistorySpan* span = birthYear ? history.SpanForBirthYear(level.key, *birthYear) : history.LatestSpan(level.key);
   if (span) level.Take(std::string(span->Name), {NameList::History, span->FirstYear, span->LastYear});
 }
 

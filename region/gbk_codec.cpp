@@ -15,7 +15,7 @@ constexpr char16_t kReplacement = 0xFFFD;
 // Both directions of the table, as arrays indexed by the code: made once, on
 // first use (about 20,000 entries, a few tens of microseconds).
 struct Maps {
-  std::array<std::uint16_t, 0x10000> gbkOf{};         // by code point
+  std::array<std::uint16_t, 0x10000> gbkOf{};            // by code point
   std::array<char16_t, 0x10000 - 0x8000> characterOf{};  // by GBK code - 0x8000
 
   Maps() {

@@ -48,7 +48,8 @@ std::size_t FindText(std::string_view text, std::string_view needle) {
   // from the next boundary, where the next match may start.
   BoundaryWalker starts(text);
   BoundaryWalker ends(text);
-  for (std::size_t hit = text.find(needle); hit != std::string_view::npos; hit = text.find(needle, starts.NextAfter(hit))) {
+  for (std::size_t hit = text.find(needle); hit != std::string_view::npos;
+       hit = text.find(needle, starts.NextAfter(hit))) {
     if (starts.IsBoundary(hit) && ends.IsBoundary(hit + needle.size())) return hit;
   }
   return std::string_view::npos;

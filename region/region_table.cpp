@@ -87,7 +87,7 @@ std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle) c
   // boundaries, and the search then goes on from the next line. The hits in
   // one line come in order, so its boundaries are walked once, forward.
   std::size_t from = 0;
-  std::size_t index = 0;  // the last line whose text begins at or before the hit
+  std::size_t index = 0;               // the last line whose text begins at or before the hit
   std::size_t walked = lines_.size();  // the line the walkers are on
   BoundaryWalker starts({});
   BoundaryWalker ends({});
@@ -135,13 +135,9 @@ std::size_t RegionTable::FindCode(std::string_view key, std::size_t from) const 
   return count;
 }
 
-RegionTable LoadTable2006() {
-  return RegionTable::FromStaticText(embedded::Table2006Text());
-}
+RegionTable LoadTable2006() { return RegionTable::FromStaticText(embedded::Table2006Text()); }
 
-RegionTable LoadTable1999() {
-  return RegionTable::FromStaticText(embedded::Table1999Text());
-}
+RegionTable LoadTable1999() { return RegionTable::FromStaticText(embedded::Table1999Text()); }
 
 RegionTables LoadRegionTables() { return {LoadTable2006(), LoadTable1999(), LoadRegionHistory()}; }
 

@@ -61,7 +61,7 @@ class RegionTable {
     Span text;  // RowText, in text_
   };
   std::unique_ptr<const std::string> ownedText_;  // the text when the table owns it
-  std::string_view text_;  // the whole table
+  std::string_view text_;                         // the whole table
   std::vector<ParsedLine> lines_;
   // Each line's six-byte RowCode split into two words (bytes 1-4, bytes 5-6),
   // kept in two arrays so that a scan compares blocks of lines at once; a line

@@ -45,15 +45,18 @@ TEST(RowWriter, QuotesAndEscapesFieldsForEachFormat) {
        "7\t\\\\\\t\\n\\r\\0\"\twrong_length\t" + wrong + "\t\t\t\t\t\t\t\t\t\n"},
       {OutputFormat::Jsonl, std::string("\"\\/\b\f\n\r\t\x01\x1f\0\x7f", 12),
        "{\"line\":7,\"input\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\\u0000\x7f\",\"status\":\"wrong_length\","
-       "\"message\":\"" + wrong + "\",\"number18\":\"\",\"check\":\"\",\"province\":\"\",\"city\":\"\","
-       "\"county\":\"\",\"county_source\":\"\",\"sex\":\"\",\"birth_date\":\"\",\"date_valid\":null}\n"},
+       "\"message\":\"" +
+           wrong +
+           "\",\"number18\":\"\",\"check\":\"\",\"province\":\"\",\"city\":\"\","
+           "\"county\":\"\",\"county_source\":\"\",\"sex\":\"\",\"birth_date\":\"\",\"date_valid\":null}\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Written(c.format, c.input), c.row) << testing::PrintToString(c.input);
 }
 
 TEST(RowWriter, WritesEveryFieldOfACheckedNumber) {
-  EXPECT_EQ(Written(OutputFormat::Csv, "132201198101010019"),
-            "7,132201198101010019,ok,,132201198101010019,9,河北省,邢台地区,邢台市,history:1981-1982,男,1981-01-01,true\n");
+  EXPECT_EQ(
+      Written(OutputFormat::Csv, "132201198101010019"),
+      "7,132201198101010019,ok,,132201198101010019,9,河北省,邢台地区,邢台市,history:1981-1982,男,1981-01-01,true\n");
   EXPECT_EQ(Written(OutputFormat::Tsv, "11010119900307002x"),
             "7\t11010119900307002x\tok\t\t11010119900307002X\tX\t北京市\t市辖区\t东城区\t2006\t女\t1990-03-07\ttrue\n");
   EXPECT_EQ(Written(OutputFormat::Jsonl, "110221198013450021"),
@@ -95,12 +98,14 @@ std::string Parsed(const std::vector<std::string>& arguments) {
   std::string column = "lines";
   if (o.Column) {
     column = std::holds_alternative<std::size_t>(*o.Column) ? "#" + std::to_string(std::get<std::size_t>(*o.Column))
-                                                             : "name " + std::get<std::string>(*o.Column);
+                                                            : "name " + std::get<std::string>(*o.Column);
   }
   std::string files;
   for (const std::string& file : o.Files) files += " " + file;
   return column + (o.Encoding == InputEncoding::Gbk ? " gbk" : " utf-8") +
-         (o.Format == OutputFormat::Csv ? " csv" : o.Format == OutputFormat::Tsv ? " tsv" : " jsonl") +
+         (o.Format == OutputFormat::Csv   ? " csv"
+          : o.Format == OutputFormat::Tsv ? " tsv"
+                                          : " jsonl") +
          (o.InvalidOnly ? " invalid-only" : "") + (o.Today ? " today " + std::to_string(*o.Today) : "") +
          (o.Help ? " help" : "") + (o.Version ? " version" : "") + " files:" + files;
 }

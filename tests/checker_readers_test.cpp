@@ -22,7 +22,6 @@
 namespace quenlay::checker {
 namespace {
 
-
 // ------------------------------------------------------------ the readers
 
 // A file of the given bytes in the working folder, open for reading. Named
@@ -81,11 +80,21 @@ TEST(LineReader, ReadsEveryLineAndNoMore) {
       {"a\rb\n", {"1:a\rb:3"}},          // a lone CR is part of the line
       {"\n\na\n\n", {"1::0", "2::0", "3:a:1", "4::0"}},
       {std::string("a\0b\n\0", 5), {std::string("1:a\0b:3", 7), std::string("2:\0:1", 5)}},
-      {"\xEF\xBB\xBF" "a\n", {"1:a:1"}},
-      {"a\n\xEF\xBB\xBF" "b", {"1:a:1", "2:\xEF\xBB\xBF" "b:4"}},  // only a leading mark is skipped
+      {"\xEF\xBB\xBF"
+       "a\n",
+       {"1:a:1"}},
+      {"a\n\xEF\xBB\xBF"
+       "b",
+       {"1:a:1",
+        "2:\xEF\xBB\xBF"
+        "b:4"}},  // only a leading mark is skipped
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.bytes), c.rows) << testing::PrintToString(c.bytes);
-  EXPECT_EQ(Lines("\xEF\xBB\xBF" "a", false), Rows{"1:\xEF\xBB\xBF" "a:4"});
+  EXPECT_EQ(Lines("\xEF\xBB\xBF"
+                  "a",
+                  false),
+            Rows{"1:\xEF\xBB\xBF"
+                 "a:4"});
 }
 
 TEST(LineReader, KeepsTheFirstBytesOfALongLineAndCountsTheRest) {
@@ -169,7 +178,11 @@ TEST(LineReader, ReadsInputThatComesInPieces) {
   };
   const Case cases[] = {
       {{"\xEF\xBB\xBF", "110101199003070011\n"}, {"1:110101199003070011:18"}},  // the mark alone first
-      {{"\xEF", "\xBB\xBF" "1", "2\r", "\n3"}, {"1:12:2", "2:3:1"}},
+      {{"\xEF",
+        "\xBB\xBF"
+        "1",
+        "2\r", "\n3"},
+       {"1:12:2", "2:3:1"}},
       {{"ab", "c\n", "d"}, {"1:abc:3", "2:d:1"}},
   };
   for (const Case& c : cases) {
@@ -210,14 +223,17 @@ TEST(CsvReader, ReadsQuotedFieldsAsRfc4180Has) {
       {"\"x,y\",\"say \"\"hi\"\"\"\n", 1, {"1:say \"hi\":8"}},
       {"a,\"line\r\nbreak\",c\nd,e,f", 1, {"1:line\r\nbreak:11", "2:e:1"}},
       {"a,b\n\nc,d\n", 1, {"1:b:1", "2::0", "3:d:1"}},  // an empty line: one empty field
-      {"a\nb,c\n", 1, {"1::0", "2:c:1"}},                 // a record without the column
+      {"a\nb,c\n", 1, {"1::0", "2:c:1"}},               // a record without the column
       {"a,\"\",c\n", 1, {"1::0"}},
-      {"a,b\"c,d\n", 1, {"1:b\"c:3"}},           // a quote inside an unquoted field stays
-      {"a,\"b\"c,d\n", 1, {"1:bc:2"}},           // text after a closing quote is kept
-      {"a, \"b\" ,c\n", 1, {"1: \"b\" :5"}},     // quotes only count at the start of a field
-      {"a,b\rc,d\n", 1, {"1:b\rc:3"}},           // a lone CR is part of the field
+      {"a,b\"c,d\n", 1, {"1:b\"c:3"}},        // a quote inside an unquoted field stays
+      {"a,\"b\"c,d\n", 1, {"1:bc:2"}},        // text after a closing quote is kept
+      {"a, \"b\" ,c\n", 1, {"1: \"b\" :5"}},  // quotes only count at the start of a field
+      {"a,b\rc,d\n", 1, {"1:b\rc:3"}},        // a lone CR is part of the field
       {std::string("a,\0,b\n", 6), 1, {std::string("1:\0:1", 5)}},
-      {"\xEF\xBB\xBF" "a,b\n", 0, {"1:a:1"}},
+      {"\xEF\xBB\xBF"
+       "a,b\n",
+       0,
+       {"1:a:1"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Records(c.bytes, c.column), c.rows) << testing::PrintToString(c.bytes);
 }

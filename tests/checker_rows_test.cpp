@@ -133,7 +133,8 @@ TEST(RowChecker, GbkInputIsDecidedAsTheSameTextInUtf8) {
     const std::string bytes = Gbk(text);  // lives as long as the row's view of it
     const CheckedRow& row = gbk.Check(bytes);
     EXPECT_EQ(row.Input, text);
-    std::string fields = std::string(StatusName(row.Status)) + "|" + std::string(row.Message) + "|" + std::string(row.Number18);
+    std::string fields =
+        std::string(StatusName(row.Status)) + "|" + std::string(row.Message) + "|" + std::string(row.Number18);
     EXPECT_EQ(fields, expected.substr(0, fields.size())) << text;
   }
 }

@@ -26,16 +26,16 @@ TEST(Utf8, IllFormedPartsBecomeOneReplacementEach) {
       {"abc", "abc", true},
       {"中文\U0001F600", "中文\U0001F600", true},
       {std::string("a\0b", 3), std::string("a\0b", 3), true},
-      {"\x80", r, false},                            // a lone continuation byte
-      {"\xC0\xAF", r + r, false},                    // an overlong form: never a lead byte
-      {"\xE0\x80\xAF", r + r + r, false},            // overlong three-byte form
-      {"\xED\xA0\x80", r + r + r, false},            // a surrogate
-      {"\xF4\x90\x80\x80", r + r + r + r, false},    // past U+10FFFF
-      {"\xE4\xB8", r, false},                        // a truncated character: one replacement
+      {"\x80", r, false},                          // a lone continuation byte
+      {"\xC0\xAF", r + r, false},                  // an overlong form: never a lead byte
+      {"\xE0\x80\xAF", r + r + r, false},          // overlong three-byte form
+      {"\xED\xA0\x80", r + r + r, false},          // a surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r, false},  // past U+10FFFF
+      {"\xE4\xB8", r, false},                      // a truncated character: one replacement
       {"\xE4\xB8x", r + "x", false},
       {"\xF0\x9F\x98", r, false},
       {"\xFF\xFE", r + r, false},
-      {"\xD5\xC5\xC8\xFD", r + r + r + r, false},    // 张三 in GBK
+      {"\xD5\xC5\xC8\xFD", r + r + r + r, false},  // 张三 in GBK
   };
   for (const Case& c : cases) {
     std::string out;

@@ -119,7 +119,9 @@ TEST(ConvertText, RefusesBytesThatAreNotUtf8) {
 }
 
 TEST(ConvertText, RefusesAByteOrderMarkAtTheStart) {
-  const Conversion result = ConvertText("\xEF\xBB\xBF" "110000\n\u20AC\n");
+  const Conversion result = ConvertText(
+      "\xEF\xBB\xBF"
+      "110000\n\u20AC\n");
   ASSERT_EQ(result.problems.size(), 2u);
   EXPECT_EQ(result.problems[0].reason, Refusal::kByteOrderMark);
   EXPECT_EQ(result.problems[1].line, 2u);
@@ -201,8 +203,8 @@ TEST(IsCppName, AcceptsOnlyIdentifiers) {
     const char* name;
     bool ok;
   };
-  const Case cases[] = {{"kTable2006", true}, {"_x", true}, {"kTableHistory", true}, {"", false},
-                        {"2006", false},      {"k-t", false}, {"k t", false},        {"k.t", false}};
+  const Case cases[] = {{"kTable2006", true}, {"_x", true},   {"kTableHistory", true}, {"", false},
+                        {"2006", false},      {"k-t", false}, {"k t", false},          {"k.t", false}};
   for (const Case& c : cases) EXPECT_EQ(IsCppName(c.name), c.ok) << c.name;
 }
 

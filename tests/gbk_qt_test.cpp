@@ -64,22 +64,20 @@ class GbkQtTest : public QObject {
     QTest::newRow("lone highs at the end") << digits12 << 12 << high.repeated(10) << digits12 + high.repeated(6);
     QTest::newRow("two lone highs after 17") << digits17 << 17 << high.repeated(2) << digits17 + high;
     QTest::newRow("lone highs at the start") << digits16 << 0 << high.repeated(5) << high.repeated(2) + digits16;
-    QTest::newRow("lone lows in the middle") << digits16 << 8 << low.repeated(3)
-                                             << digits16.left(8) + low.repeated(2) + digits16.mid(8);
+    QTest::newRow("lone lows in the middle")
+        << digits16 << 8 << low.repeated(3) << digits16.left(8) + low.repeated(2) + digits16.mid(8);
     QTest::newRow("emoji in the middle") << digits16 << 8 << emoji.repeated(3)
                                          << digits16.left(8) + emoji.repeated(2) + digits16.mid(8);
     QTest::newRow("emoji at the end") << digits17 << 17 << emoji.repeated(4) << digits17 + emoji;
     QTest::newRow("Chinese at the start") << digits16 << 0 << u"汉字"_qs << u"汉"_qs + digits16;
     QTest::newRow("Chinese does not fit in one byte") << digits17 << 17 << u"汉"_qs << digits17;
-    QTest::newRow("Chinese in the middle of Chinese") << u"一二三四五六七"_qs << 3 << u"八九十"_qs
-                                                      << u"一二三八九四五六七"_qs;
-    QTest::newRow("mixed in the middle") << u"12345678901234"_qs << 7 << u"汉😀字1"_qs
-                                         << u"1234567汉😀8901234"_qs;
+    QTest::newRow("Chinese in the middle of Chinese")
+        << u"一二三四五六七"_qs << 3 << u"八九十"_qs << u"一二三八九四五六七"_qs;
+    QTest::newRow("mixed in the middle") << u"12345678901234"_qs << 7 << u"汉😀字1"_qs << u"1234567汉😀8901234"_qs;
     // A pasted low surrogate after a typed high one makes one character, "?".
-    QTest::newRow("pasted half joins a typed half") << digits16 + high << 17 << low + u"7"_qs
-                                                    << digits16 + high + low + u"7"_qs;
-    QTest::newRow("a 32,767-character paste") << digits12 << 6 << u"汉"_qs.repeated(32767)
-                                              << u"123456汉汉汉789012"_qs;
+    QTest::newRow("pasted half joins a typed half")
+        << digits16 + high << 17 << low + u"7"_qs << digits16 + high + low + u"7"_qs;
+    QTest::newRow("a 32,767-character paste") << digits12 << 6 << u"汉"_qs.repeated(32767) << u"123456汉汉汉789012"_qs;
   }
 
   void pasteIsCutToTheLimit() {

@@ -27,9 +27,20 @@ using test::Utf8Of;
 // ---------------------------------------------------------------- text helpers
 
 TEST(TrimText, RemovesControlBytesAndSpacesButNotTheIdeographicSpace) {
-  EXPECT_EQ(TrimText(" \t\r\n\x01" "110000" "\x1f "), "110000");
-  EXPECT_EQ(TrimText("\x7f" "a" "\x7f"), "\x7f" "a" "\x7f");  // DEL is above 0x20
-  EXPECT_EQ(TrimText("\x20\x01" "abc" "\x20\x1f"), "abc");
+  EXPECT_EQ(TrimText(" \t\r\n\x01"
+                     "110000"
+                     "\x1f "),
+            "110000");
+  EXPECT_EQ(TrimText("\x7f"
+                     "a"
+                     "\x7f"),
+            "\x7f"
+            "a"
+            "\x7f");  // DEL is above 0x20
+  EXPECT_EQ(TrimText("\x20\x01"
+                     "abc"
+                     "\x20\x1f"),
+            "abc");
   EXPECT_EQ(TrimText(Gbk("\u3000北京\u3000")), Gbk("\u3000北京\u3000"));
   EXPECT_EQ(TrimText("     "), "");
   EXPECT_EQ(TrimText(""), "");
@@ -48,8 +59,8 @@ TEST(ReplaceIdeographicSpaces, ReplacesOnlyWholeCharacters) {
 }
 
 TEST(ContainsText, MatchesWholeCharactersOnly) {
-  const std::string sui = Gbk("睢\u3000县");  // EE A1 A1 A1 CF D8
-  EXPECT_EQ(FindText(sui, "\xA1\xA1"), 2u);   // the byte pair at 1 is skipped
+  const std::string sui = Gbk("睢\u3000县");                // EE A1 A1 A1 CF D8
+  EXPECT_EQ(FindText(sui, "\xA1\xA1"), 2u);                 // the byte pair at 1 is skipped
   EXPECT_FALSE(ContainsText(Gbk("\u3000县"), "\xA1\xCF"));  // A1 CF is a character of its own
   EXPECT_FALSE(ContainsText(Gbk("县"), "\xD8"));
   EXPECT_FALSE(ContainsText(Gbk("睢"), "\xEE"));  // a needle ending on a lead byte
@@ -103,8 +114,12 @@ TEST(GbkCodec, ConvertsTextsBothWays) {
   // that cannot follow it, 0x80 and 0xFF; a pair of the right form that is
   // no character.
   EXPECT_EQ(Utf16FromGbk("\xB6"), u"\uFFFD");
-  EXPECT_EQ(Utf16FromGbk("\xB6" "1"), u"\uFFFD1");
-  EXPECT_EQ(Utf16FromGbk("\x80\xFF" "a"), u"\uFFFD\uFFFDa");
+  EXPECT_EQ(Utf16FromGbk("\xB6"
+                         "1"),
+            u"\uFFFD1");
+  EXPECT_EQ(Utf16FromGbk("\x80\xFF"
+                         "a"),
+            u"\uFFFD\uFFFDa");
   EXPECT_EQ(Utf16FromGbk("\xA2\xA0"), u"\uFFFD");
   // Every table comes back byte for byte.
   const RegionTables tables = LoadRegionTables();

@@ -45,31 +45,42 @@ class HostileInputTest : public quenlay::test::WindowTestBase {
     // The ID field: 18 bytes at most.
     QTest::newRow("Edit1 10,000 digits") << "Edit1" << digits10k << "123456789012345678"
                                          << u"该身份证号码错误，最后一位应为 7 ，是否继续查询？"_qs;
-    QTest::newRow("Edit1 10,000 Chinese") << "Edit1" << hanzi10k << hanzi10k.left(9) << u"前17位身份证号码必须为数字"_qs;
-    QTest::newRow("Edit1 tabs around") << "Edit1" << "\t110101000101001\t" << "\t110101000101001\t" << "";
-    QTest::newRow("Edit1 line break") << "Edit1" << "110101\n000101001" << "110101\n000101001"
-                                      << u"请输入15或18位的身份证号码"_qs;
-    QTest::newRow("Edit1 full-width digits") << "Edit1" << fullWidth << fullWidth.left(9)
-                                             << u"前17位身份证号码必须为数字"_qs;
+    QTest::newRow("Edit1 10,000 Chinese")
+        << "Edit1" << hanzi10k << hanzi10k.left(9) << u"前17位身份证号码必须为数字"_qs;
+    QTest::newRow("Edit1 tabs around") << "Edit1"
+                                       << "\t110101000101001\t"
+                                       << "\t110101000101001\t"
+                                       << "";
+    QTest::newRow("Edit1 line break") << "Edit1"
+                                      << "110101\n000101001"
+                                      << "110101\n000101001" << u"请输入15或18位的身份证号码"_qs;
+    QTest::newRow("Edit1 full-width digits")
+        << "Edit1" << fullWidth << fullWidth.left(9) << u"前17位身份证号码必须为数字"_qs;
     QTest::newRow("Edit1 emoji") << "Edit1" << emoji.repeated(20) << emoji.repeated(18)
                                  << u"前17位身份证号码必须为数字"_qs;
-    QTest::newRow("Edit1 lone surrogate") << "Edit1" << lone + "11010100010100" << lone + "11010100010100"
-                                          << u"前15位身份证号码必须为数字"_qs;
+    QTest::newRow("Edit1 lone surrogate")
+        << "Edit1" << lone + "11010100010100" << lone + "11010100010100" << u"前15位身份证号码必须为数字"_qs;
     // The conversion field: 18 bytes, no digit test before the conversion.
     QTest::newRow("Edit2 10,000 digits") << "Edit2" << digits10k << "123456789012345678"
                                          << u"请输入15位的身份证号码"_qs;
     QTest::newRow("Edit2 emoji") << "Edit2" << emoji.repeated(15) << emoji.repeated(15)
                                  << u"'?' is not a valid integer value."_qs;
-    QTest::newRow("Edit2 lone surrogate") << "Edit2" << "1101" + lone + "1000101001" << "1101" + lone + "1000101001"
-                                          << u"'?' is not a valid integer value."_qs;
-    QTest::newRow("Edit2 tab inside") << "Edit2" << "1101\t1000101001" << "1101\t1000101001"
-                                      << u"'\t' is not a valid integer value."_qs;
+    QTest::newRow("Edit2 lone surrogate") << "Edit2"
+                                          << "1101" + lone + "1000101001"
+                                          << "1101" + lone + "1000101001" << u"'?' is not a valid integer value."_qs;
+    QTest::newRow("Edit2 tab inside") << "Edit2"
+                                      << "1101\t1000101001"
+                                      << "1101\t1000101001" << u"'\t' is not a valid integer value."_qs;
     // The prefix field: 6 bytes.
     QTest::newRow("Edit5 10,000 digits") << "Edit5" << digits10k << "123456" << u"抱歉，没有该区县的数据"_qs;
-    QTest::newRow("Edit5 10,000 Chinese") << "Edit5" << hanzi10k << hanzi10k.left(3)
-                                          << u"前6位身份证号码必须为数字"_qs;
-    QTest::newRow("Edit5 line break") << "Edit5" << "11\n01" << "11\n01" << u"前6位身份证号码必须为数字"_qs;
-    QTest::newRow("Edit5 tabs around") << "Edit5" << "\t1101\t" << "\t1101\t" << "";
+    QTest::newRow("Edit5 10,000 Chinese") << "Edit5" << hanzi10k << hanzi10k.left(3) << u"前6位身份证号码必须为数字"_qs;
+    QTest::newRow("Edit5 line break") << "Edit5"
+                                      << "11\n01"
+                                      << "11\n01" << u"前6位身份证号码必须为数字"_qs;
+    QTest::newRow("Edit5 tabs around") << "Edit5"
+                                       << "\t1101\t"
+                                       << "\t1101\t"
+                                       << "";
     QTest::newRow("Edit5 emoji") << "Edit5" << emoji.repeated(8) << emoji.repeated(6)
                                  << u"前6位身份证号码必须为数字"_qs;
   }

@@ -44,15 +44,14 @@ TEST(CalcCheckDigit, MapsEachRemainderToItsCheckCharacter) {
     const char* check;
   };
   const Case cases[] = {
-      {"11010119000101008", "1"},  // remainder 0
-      {"44030119000101007", "0"},  // remainder 1
-      {"11010119000101009", "X"},  // remainder 2, upper case
-      {"11010119800101003", "7"},  // remainder 5
-      {"11010119000101002", "2"},  // remainder 10
-      {"11010119000101001", "4"},
-      {"110101190001010014", "4"},  // an 18th character is ignored...
-      {"11010119000101001X", "4"},  // ...whatever it is
-      {" 11010119000101001\t", "4"},  // surrounding spaces go first
+      {"11010119000101008", "1"},                                  // remainder 0
+      {"44030119000101007", "0"},                                  // remainder 1
+      {"11010119000101009", "X"},                                  // remainder 2, upper case
+      {"11010119800101003", "7"},                                  // remainder 5
+      {"11010119000101002", "2"},                                  // remainder 10
+      {"11010119000101001", "4"},    {"110101190001010014", "4"},  // an 18th character is ignored...
+      {"11010119000101001X", "4"},                                 // ...whatever it is
+      {" 11010119000101001\t", "4"},                               // surrounding spaces go first
   };
   for (const Case& c : cases) EXPECT_EQ(CalcCheckDigit(c.number), c.check) << c.number;
 }
@@ -71,7 +70,8 @@ TEST(IDUpdate, ConvertsFifteenDigitsToEighteen) {
 // The conversion box: 15 bytes once trimmed, or nothing to convert.
 TEST(ConvertFifteen, ConvertsOnlyATextOfFifteenBytes) {
   EXPECT_EQ(ConvertFifteen(" 110101000101001\t"), "110101190001010014");
-  for (const std::string& text : std::vector<std::string>{"", "11010100010100", "1101010001010011", "110101190001010014", Gbk("数10101000101001")}) {
+  for (const std::string& text : std::vector<std::string>{"", "11010100010100", "1101010001010011",
+                                                          "110101190001010014", Gbk("数10101000101001")}) {
     EXPECT_EQ(ConvertFifteen(text), std::nullopt) << Utf8(text);
   }
   // Fifteen bytes that are not all digits fail as IDUpdate does.
@@ -157,14 +157,14 @@ TEST_F(QueryIdNumberTest, RejectsTextThatIsNotANumber) {
   };
   const Case cases[] = {
       {"", "wrong length"},
-      {"1101011900010100", "wrong length"},      // 16 characters
-      {"11010119000101001４", "wrong length"},   // 17 + a full-width digit = 19 bytes
+      {"1101011900010100", "wrong length"},     // 16 characters
+      {"11010119000101001４", "wrong length"},  // 17 + a full-width digit = 19 bytes
       {"1101010001010a1", "15 not digits"},
-      {"11010100010100１", "wrong length"},      // 16 bytes
-      {"1101０000101001", "15 not digits"},      // 15 bytes with a full-width digit
+      {"11010100010100１", "wrong length"},  // 16 bytes
+      {"1101０000101001", "15 not digits"},  // 15 bytes with a full-width digit
       {"1101a1190001010014", "17 not digits"},
       {"11010119000101001 4", "wrong length"},
-      {"1101011900010100 4", "17 not digits"},  // an inner space
+      {"1101011900010100 4", "17 not digits"},   // an inner space
       {"九个汉字也是十八字节", "wrong length"},  // ten characters, 20 bytes
       {"九个汉字正好十八字", "17 not digits"},   // nine characters, 18 bytes
   };
@@ -266,15 +266,15 @@ TEST(BirthDate, IsARealDayNotAfterToday) {
     quenlay::BirthDateProblem problem;
   } cases[] = {
       {"19900307", quenlay::BirthDateProblem::None},
-      {"20240630", quenlay::BirthDateProblem::None},          // today
-      {"20240701", quenlay::BirthDateProblem::AfterToday},    // tomorrow
+      {"20240630", quenlay::BirthDateProblem::None},        // today
+      {"20240701", quenlay::BirthDateProblem::AfterToday},  // tomorrow
       {"20300101", quenlay::BirthDateProblem::AfterToday},
       {"20130230", quenlay::BirthDateProblem::NoSuchDay},
-      {"20000229", quenlay::BirthDateProblem::None},          // leap year: divisible by 400
+      {"20000229", quenlay::BirthDateProblem::None},  // leap year: divisible by 400
       {"20240229", quenlay::BirthDateProblem::None},
-      {"19000229", quenlay::BirthDateProblem::NoSuchDay},     // 1900 is no leap year
+      {"19000229", quenlay::BirthDateProblem::NoSuchDay},  // 1900 is no leap year
       {"20230229", quenlay::BirthDateProblem::NoSuchDay},
-      {"00000101", quenlay::BirthDateProblem::NoSuchDay},     // there is no year 0
+      {"00000101", quenlay::BirthDateProblem::NoSuchDay},  // there is no year 0
       {"00010101", quenlay::BirthDateProblem::None},
       {"19801345", quenlay::BirthDateProblem::NoSuchDay},
       {"19800001", quenlay::BirthDateProblem::NoSuchDay},

@@ -2,10 +2,10 @@
 // (QT_QPA_PLATFORM=offscreen).
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -78,7 +78,8 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
  private:
   void Opened() override {
     pages = Control<QTabWidget>(*form, "PageControl1");
-    for (int i = 0; i < 3; ++i) lists[i] = Control<QComboBox>(*form, QByteArray("ComboBox" + QByteArray::number(i + 1)));
+    for (int i = 0; i < 3; ++i)
+      lists[i] = Control<QComboBox>(*form, QByteArray("ComboBox" + QByteArray::number(i + 1)));
   }
 
  private slots:
@@ -90,9 +91,12 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     QTest::addColumn<QString>("warning");  // the box shown, or empty
 
     const QString noData = u"抱歉，没有该区县的数据"_qs;
-    QTest::newRow("1") << "1" << "" << u"至少要输入前2位"_qs;
-    QTest::newRow("spaces only") << "   " << "" << u"至少要输入前2位"_qs;
-    QTest::newRow("1a") << "1a" << "" << u"前6位身份证号码必须为数字"_qs;
+    QTest::newRow("1") << "1"
+                       << "" << u"至少要输入前2位"_qs;
+    QTest::newRow("spaces only") << "   "
+                                 << "" << u"至少要输入前2位"_qs;
+    QTest::newRow("1a") << "1a"
+                        << "" << u"前6位身份证号码必须为数字"_qs;
     QTest::newRow("full-width digits") << u"１１"_qs << "" << u"前6位身份证号码必须为数字"_qs;
     QTest::newRow("11") << "11" << u"北京市  "_qs << "";
     QTest::newRow("110") << "110" << u"北京市  "_qs << "";
@@ -102,12 +106,17 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     QTest::newRow("110101") << "110101" << u"北京市 市辖区 东城区"_qs << "";
     QTest::newRow("120225") << "120225" << u"天津市 县 蓟 县"_qs << "";
     QTest::newRow("110221") << "110221" << u"北京市 县 昌平县"_qs << "";  // county from 1999
-    QTest::newRow("11010") << "11010" << "" << noData;
-    QTest::newRow("13010") << "13010" << "" << noData;  // every 5-digit entry
-    QTest::newRow("110199") << "110199" << "" << noData;
-    QTest::newRow("99") << "99" << "" << noData;
+    QTest::newRow("11010") << "11010"
+                           << "" << noData;
+    QTest::newRow("13010") << "13010"
+                           << "" << noData;  // every 5-digit entry
+    QTest::newRow("110199") << "110199"
+                            << "" << noData;
+    QTest::newRow("99") << "99"
+                        << "" << noData;
     QTest::newRow("710000") << "710000" << u"台湾省  "_qs << "";
-    QTest::newRow("460001") << "460001" << "" << noData;
+    QTest::newRow("460001") << "460001"
+                            << "" << noData;
     QTest::newRow("4600") << "4600" << u"海南省  "_qs << "";
     // Codes only the history knows now name their latest place.
     QTest::newRow("120116") << "120116" << u"天津市 市辖区 滨海新区"_qs << "";
@@ -163,8 +172,9 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     QTest::keyClick(edit5, Qt::Key_Return);
     QCOMPARE(ShownText(label17), u"河北省 邢台地区 南宫市"_qs);
     QCOMPARE(ColouredPieces(label17), (QStringList{u"邢台地区"_qs, u"南宫市"_qs}));  // not 河北省, from the 2006 list
-    QCOMPARE(label17->toolTip(), u"邢台地区：1981-1992年使用此名称（行政区划代码历史数据）\n"
-                                 u"南宫市：1986-1992年使用此名称（行政区划代码历史数据）"_qs);
+    QCOMPARE(label17->toolTip(),
+             u"邢台地区：1981-1992年使用此名称（行政区划代码历史数据）\n"
+             u"南宫市：1986-1992年使用此名称（行政区划代码历史数据）"_qs);
     QCOMPARE(label17->accessibleDescription(), label17->toolTip());
     QTest::keyClick(edit5, Qt::Key_Backspace);
     QCOMPARE(label17->text(), QString());
@@ -212,7 +222,8 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     QTest::addColumn<QStringList>("choices");
     QTest::addColumn<QString>("fullName");
     QTest::addColumn<QString>("code");
-    QTest::newRow("Dongcheng") << QStringList{u"北京市"_qs, u"市辖区"_qs, u"东城区"_qs} << u"北京市东城区"_qs << "110101";
+    QTest::newRow("Dongcheng") << QStringList{u"北京市"_qs, u"市辖区"_qs, u"东城区"_qs} << u"北京市东城区"_qs
+                               << "110101";
     QTest::newRow("Chang'an") << QStringList{u"河北省"_qs, u"石家庄市"_qs, u"长安区"_qs} << u"河北省石家庄市长安区"_qs
                               << "130102";
     QTest::newRow("Ji County") << QStringList{u"天津市"_qs, u"县"_qs, u"蓟 县"_qs} << u"天津市蓟 县"_qs << "120225";
@@ -300,7 +311,7 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     QCOMPARE(lists[2]->count(), 0);
     QCOMPARE(FullName(), QString());
     QCOMPARE(Code(), QString());
-    QCOMPARE(form->FProvincePrefix, "11");  // the remembered prefixes stay
+    QCOMPARE(form->FProvincePrefix, "11");        // the remembered prefixes stay
     QCOMPARE(FocusName(*form), u"ComboBox1"_qs);  // where the user has to start
   }
 

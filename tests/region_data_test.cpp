@@ -130,15 +130,14 @@ TEST_F(Tables, HoldTheRowsTheLookupsDependOn) {
   const RegionTable& t9 = tables().Table1999;
   for (const char* row :
        {"110000\u3000北京市", "120225\u3000蓟\u3000县", "411422\u3000睢\u3000县", "210113\u3000沈北新区*",
-        "210782\u3000北镇市*", "620922\u3000瓜州县*", "220604\u3000  江源区",
-        "230112        阿城区            ", "469000\u3000省直辖县级行政单位", "469001\u3000五指山市",
-        "530428\u3000元江哈尼族彝族傣族自治县", "622927\u3000积石山保安族东乡族撒拉族自治县",
-        "820000\u3000澳门特别行政区"}) {
+        "210782\u3000北镇市*", "620922\u3000瓜州县*", "220604\u3000  江源区", "230112        阿城区            ",
+        "469000\u3000省直辖县级行政单位", "469001\u3000五指山市", "530428\u3000元江哈尼族彝族傣族自治县",
+        "622927\u3000积石山保安族东乡族撒拉族自治县", "820000\u3000澳门特别行政区"}) {
     EXPECT_LT(Find(t6, row), t6.LineCount()) << row;
   }
-  for (const char* row : {"110000 北京市", "120225 蓟 县", "130102  长安区", "110221 昌平县", "460001 通什市",
-                          "460039 中沙群岛的岛礁及其海域", "152123 莫力达瓦达斡尔族自治旗",
-                          "533526 双江拉祜族佤族布朗族傣族自治县"}) {
+  for (const char* row :
+       {"110000 北京市", "120225 蓟 县", "130102  长安区", "110221 昌平县", "460001 通什市",
+        "460039 中沙群岛的岛礁及其海域", "152123 莫力达瓦达斡尔族自治旗", "533526 双江拉祜族佤族布朗族傣族自治县"}) {
     EXPECT_LT(Find(t9, row), t9.LineCount()) << row;
   }
   EXPECT_EQ(Find(t9, "820000 澳门特别行政区"), t9.LineCount());
@@ -148,8 +147,13 @@ TEST_F(Tables, Table2006KeepsTheNoteAndTheSecondBlankLineBeforeNingxia) {
   const RegionTable& t6 = tables().Table2006;
   const std::size_t hz = Find(t6, "232704\u3000呼中区");
   ASSERT_LT(hz + 8, t6.LineCount());
-  const char* note[] = {"注：“根据中发[1979]42号文及其", "它相关规定，大兴", "安岭四区( 加格达奇区、松岭区、",
-                        "新林区、呼中区)", "非国家标准行政区划，只宜作为统", "计汇总用地址代码。", "”"};
+  const char* note[] = {"注：“根据中发[1979]42号文及其",
+                        "它相关规定，大兴",
+                        "安岭四区( 加格达奇区、松岭区、",
+                        "新林区、呼中区)",
+                        "非国家标准行政区划，只宜作为统",
+                        "计汇总用地址代码。",
+                        "”"};
   for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(Utf8(t6.Line(hz + 1 + i)), note[i]);
   const std::size_t nx = Find(t6, "640000\u3000宁夏回族自治区");
   EXPECT_TRUE(t6.Line(nx - 1).empty());
@@ -157,12 +161,12 @@ TEST_F(Tables, Table2006KeepsTheNoteAndTheSecondBlankLineBeforeNingxia) {
 }
 
 TEST_F(Tables, ProvinceRowsComeInTableOrder) {
-  const char* expected[] = {"北京市", "天津市", "河北省", "山西省", "内蒙古自治区", "辽宁省", "吉林省",
-                            "黑龙江省", "上海市", "江苏省", "浙江省", "安徽省", "福建省", "江西省",
-                            "山东省", "河南省", "湖北省", "湖南省", "广东省", "广西壮族自治区", "海南省",
-                            "重庆市", "四川省", "贵州省", "云南省", "西藏自治区", "陕西省", "甘肃省",
-                            "青海省", "宁夏回族自治区", "新疆维吾尔自治区", "台湾省", "香港特别行政区",
-                            "澳门特别行政区"};
+  const char* expected[] = {
+      "北京市",   "天津市",         "河北省",           "山西省", "内蒙古自治区",   "辽宁省",         "吉林省",
+      "黑龙江省", "上海市",         "江苏省",           "浙江省", "安徽省",         "福建省",         "江西省",
+      "山东省",   "河南省",         "湖北省",           "湖南省", "广东省",         "广西壮族自治区", "海南省",
+      "重庆市",   "四川省",         "贵州省",           "云南省", "西藏自治区",     "陕西省",         "甘肃省",
+      "青海省",   "宁夏回族自治区", "新疆维吾尔自治区", "台湾省", "香港特别行政区", "澳门特别行政区"};
   std::vector<std::string> got;
   const RegionTable& t6 = tables().Table2006;
   for (std::size_t i = 0; i < t6.LineCount(); ++i) {
@@ -198,45 +202,42 @@ constexpr const char* k2006 = "2006 2006 2006";
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ResolveIdRegionCases,
-    testing::Values(LookupCase{"110101", 1980, "北京市", "市辖区", "东城区", k2006},
-                    LookupCase{"110000", 1980, "北京市", "北京市", "北京市", k2006},  // the province row found again
-                    LookupCase{"110100", 1980, "北京市", "市辖区", "市辖区", k2006},
-                    LookupCase{"120225", 1980, "天津市", "县", "蓟 县", k2006},
-                    LookupCase{"411422", 1980, "河南省", "商丘市", "睢 县", k2006},
-                    LookupCase{"530428", 1980, "云南省", "玉溪市", "元江哈尼族彝族傣族自治县", k2006},
-                    LookupCase{"622927", 1980, "甘肃省", "临夏回族自治州", "积石山保安族东乡族撒拉族自治县", k2006},
-                    LookupCase{"410304", 1980, "河南省", "洛阳市", "瀍河回族区", k2006},
-                    LookupCase{"110221", 1980, "北京市", "县", "昌平县", "2006 2006 1999"},  // county from 1999
-                    LookupCase{"152123", 1980, "内蒙古自治区", "呼伦贝尔盟", "莫力达瓦达斡尔族自治旗", "2006 1999 1999"},
-                    LookupCase{"210113", 1980, "辽宁省", "沈阳市", "沈北新区*", k2006},
-                    // A list's name the history never gives its code names another
-                    // place: the history's name replaces it, by the birth year.
-                    LookupCase{"220604", 1980, "吉林省", "白山市", "临江区", "2006 2006 history:1986-1991"},
-                    LookupCase{"469025", 2010, "海南省", "省直辖县级行政单位", "白沙黎族自治县",
-                               "2006 2006 history:2001-2024"},
-                    LookupCase{"410307", 2022, "河南省", "洛阳市", "偃师区", "2006 2006 history:2021-2024"},
-                    LookupCase{"232701", 2019, "黑龙江省", "大兴安岭地区", "漠河市", "2006 2006 history:2018-2024"},
-                    LookupCase{"150206", 1990, "内蒙古自治区", "包头市", "白云鄂博矿区", "2006 2006 history:1983-2024"},
-                    // A name the history gives the code at some time is a renaming: kept.
-                    LookupCase{"420600", 2015, "湖北省", "襄樊市", "襄樊市", k2006},
-                    LookupCase{"230112", 1980, "黑龙江省", "哈尔滨市", "阿城区", k2006},
-                    LookupCase{"460001", 1980, "海南省", "海南省", "通什市", "2006 2006 1999"},
-                    LookupCase{"460039", 1980, "海南省", "海南省", "中沙群岛的岛礁及其海域", "2006 2006 1999"},
-                    LookupCase{"469001", 1980, "海南省", "省直辖县级行政单位", "五指山市", k2006},
-                    LookupCase{"820000", 1980, "澳门特别行政区", "澳门特别行政区", "澳门特别行政区", k2006},
-                    // Codes only the history knows: the span of the birth year,
-                    // else the first after it, else the last.
-                    LookupCase{"120116", 2010, "天津市", "市辖区", "滨海新区", "2006 2006 history:2009-2024"},
-                    LookupCase{"120116", 1990, "天津市", "市辖区", "滨海新区", "2006 2006 history:2009-2024"},
-                    LookupCase{"132201", 1981, "河北省", "邢台地区", "邢台市",
-                               "2006 history:1981-1992 history:1981-1982"},
-                    LookupCase{"132201", 1984, "河北省", "邢台地区", "南宫市",
-                               "2006 history:1981-1992 history:1986-1992"},
-                    LookupCase{"132201", 2000, "河北省", "邢台地区", "南宫市",
-                               "2006 history:1981-1992 history:1986-1992"},
-                    LookupCase{"990101", 1980, "", "", "", "- - -"},
-                    LookupCase{"1101", 1980, "北京市", "市辖区", "", "2006 2006 -"},  // short keys match nothing
-                    LookupCase{"", 1980, "", "", "", "- - -"}));
+    testing::Values(
+        LookupCase{"110101", 1980, "北京市", "市辖区", "东城区", k2006},
+        LookupCase{"110000", 1980, "北京市", "北京市", "北京市", k2006},  // the province row found again
+        LookupCase{"110100", 1980, "北京市", "市辖区", "市辖区", k2006},
+        LookupCase{"120225", 1980, "天津市", "县", "蓟 县", k2006},
+        LookupCase{"411422", 1980, "河南省", "商丘市", "睢 县", k2006},
+        LookupCase{"530428", 1980, "云南省", "玉溪市", "元江哈尼族彝族傣族自治县", k2006},
+        LookupCase{"622927", 1980, "甘肃省", "临夏回族自治州", "积石山保安族东乡族撒拉族自治县", k2006},
+        LookupCase{"410304", 1980, "河南省", "洛阳市", "瀍河回族区", k2006},
+        LookupCase{"110221", 1980, "北京市", "县", "昌平县", "2006 2006 1999"},  // county from 1999
+        LookupCase{"152123", 1980, "内蒙古自治区", "呼伦贝尔盟", "莫力达瓦达斡尔族自治旗", "2006 1999 1999"},
+        LookupCase{"210113", 1980, "辽宁省", "沈阳市", "沈北新区*", k2006},
+        // A list's name the history never gives its code names another
+        // place: the history's name replaces it, by the birth year.
+        LookupCase{"220604", 1980, "吉林省", "白山市", "临江区", "2006 2006 history:1986-1991"},
+        LookupCase{"469025", 2010, "海南省", "省直辖县级行政单位", "白沙黎族自治县", "2006 2006 history:2001-2024"},
+        LookupCase{"410307", 2022, "河南省", "洛阳市", "偃师区", "2006 2006 history:2021-2024"},
+        LookupCase{"232701", 2019, "黑龙江省", "大兴安岭地区", "漠河市", "2006 2006 history:2018-2024"},
+        LookupCase{"150206", 1990, "内蒙古自治区", "包头市", "白云鄂博矿区", "2006 2006 history:1983-2024"},
+        // A name the history gives the code at some time is a renaming: kept.
+        LookupCase{"420600", 2015, "湖北省", "襄樊市", "襄樊市", k2006},
+        LookupCase{"230112", 1980, "黑龙江省", "哈尔滨市", "阿城区", k2006},
+        LookupCase{"460001", 1980, "海南省", "海南省", "通什市", "2006 2006 1999"},
+        LookupCase{"460039", 1980, "海南省", "海南省", "中沙群岛的岛礁及其海域", "2006 2006 1999"},
+        LookupCase{"469001", 1980, "海南省", "省直辖县级行政单位", "五指山市", k2006},
+        LookupCase{"820000", 1980, "澳门特别行政区", "澳门特别行政区", "澳门特别行政区", k2006},
+        // Codes only the history knows: the span of the birth year,
+        // else the first after it, else the last.
+        LookupCase{"120116", 2010, "天津市", "市辖区", "滨海新区", "2006 2006 history:2009-2024"},
+        LookupCase{"120116", 1990, "天津市", "市辖区", "滨海新区", "2006 2006 history:2009-2024"},
+        LookupCase{"132201", 1981, "河北省", "邢台地区", "邢台市", "2006 history:1981-1992 history:1981-1982"},
+        LookupCase{"132201", 1984, "河北省", "邢台地区", "南宫市", "2006 history:1981-1992 history:1986-1992"},
+        LookupCase{"132201", 2000, "河北省", "邢台地区", "南宫市", "2006 history:1981-1992 history:1986-1992"},
+        LookupCase{"990101", 1980, "", "", "", "- - -"},
+        LookupCase{"1101", 1980, "北京市", "市辖区", "", "2006 2006 -"},  // short keys match nothing
+        LookupCase{"", 1980, "", "", "", "- - -"}));
 
 class ResolvePrefixRegionCases : public Tables, public testing::WithParamInterface<LookupCase> {};
 
@@ -245,32 +246,27 @@ TEST_P(ResolvePrefixRegionCases, NamesOnlyTheLevelsTheEntryFixes) {
 }
 
 // The year column plays no part here: a name only the history knows is its latest.
-INSTANTIATE_TEST_SUITE_P(Entries, ResolvePrefixRegionCases,
-                         testing::Values(LookupCase{"11", 0, "北京市", "", "", "2006 - -"},
-                                         LookupCase{"110", 0, "北京市", "", "", "2006 - -"},
-                                         LookupCase{"1101", 0, "北京市", "市辖区", "", "2006 2006 -"},
-                                         LookupCase{"11010", 0, "北京市", "市辖区", "", "2006 2006 -"},
-                                         LookupCase{"110100", 0, "北京市", "市辖区", "", "2006 2006 -"},
-                                         LookupCase{"110101", 0, "北京市", "市辖区", "东城区", k2006},
-                                         LookupCase{"110221", 0, "北京市", "县", "昌平县", "2006 2006 1999"},
-                                         LookupCase{"411422", 0, "河南省", "商丘市", "睢 县", k2006},
-                                         LookupCase{"710000", 0, "台湾省", "", "", "2006 - -"},
-                                         LookupCase{"460001", 0, "海南省", "", "", "2006 - -"},
-                                         LookupCase{"4600", 0, "海南省", "", "", "2006 - -"},
-                                         LookupCase{"469001", 0, "海南省", "省直辖县级行政单位", "五指山市", k2006},
-                                         LookupCase{"120116", 0, "天津市", "市辖区", "滨海新区",
-                                                    "2006 2006 history:2009-2024"},
-                                         LookupCase{"132201", 0, "河北省", "邢台地区", "南宫市",
-                                                    "2006 history:1981-1992 history:1986-1992"},
-                                         LookupCase{"1322", 0, "河北省", "邢台地区", "", "2006 history:1981-1992 -"},
-                                         // A list's name the history contradicts: its latest name.
-                                         LookupCase{"469025", 0, "海南省", "省直辖县级行政单位", "白沙黎族自治县",
-                                                    "2006 2006 history:2001-2024"},
-                                         LookupCase{"220604", 0, "吉林省", "白山市", "临江区",
-                                                    "2006 2006 history:1986-1991"},
-                                         LookupCase{"420600", 0, "湖北省", "襄樊市", "", "2006 2006 -"},
-                                         LookupCase{"99", 0, "", "", "", "- - -"},
-                                         LookupCase{"1", 0, "", "", "", "- - -"}));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ResolvePrefixRegionCases,
+    testing::Values(
+        LookupCase{"11", 0, "北京市", "", "", "2006 - -"}, LookupCase{"110", 0, "北京市", "", "", "2006 - -"},
+        LookupCase{"1101", 0, "北京市", "市辖区", "", "2006 2006 -"},
+        LookupCase{"11010", 0, "北京市", "市辖区", "", "2006 2006 -"},
+        LookupCase{"110100", 0, "北京市", "市辖区", "", "2006 2006 -"},
+        LookupCase{"110101", 0, "北京市", "市辖区", "东城区", k2006},
+        LookupCase{"110221", 0, "北京市", "县", "昌平县", "2006 2006 1999"},
+        LookupCase{"411422", 0, "河南省", "商丘市", "睢 县", k2006},
+        LookupCase{"710000", 0, "台湾省", "", "", "2006 - -"}, LookupCase{"460001", 0, "海南省", "", "", "2006 - -"},
+        LookupCase{"4600", 0, "海南省", "", "", "2006 - -"},
+        LookupCase{"469001", 0, "海南省", "省直辖县级行政单位", "五指山市", k2006},
+        LookupCase{"120116", 0, "天津市", "市辖区", "滨海新区", "2006 2006 history:2009-2024"},
+        LookupCase{"132201", 0, "河北省", "邢台地区", "南宫市", "2006 history:1981-1992 history:1986-1992"},
+        LookupCase{"1322", 0, "河北省", "邢台地区", "", "2006 history:1981-1992 -"},
+        // A list's name the history contradicts: its latest name.
+        LookupCase{"469025", 0, "海南省", "省直辖县级行政单位", "白沙黎族自治县", "2006 2006 history:2001-2024"},
+        LookupCase{"220604", 0, "吉林省", "白山市", "临江区", "2006 2006 history:1986-1991"},
+        LookupCase{"420600", 0, "湖北省", "襄樊市", "", "2006 2006 -"}, LookupCase{"99", 0, "", "", "", "- - -"},
+        LookupCase{"1", 0, "", "", "", "- - -"}));
 
 // Every county-level span of the history whose code neither list holds
 // names the county of a holder born in one of its years.
@@ -365,9 +361,9 @@ TEST_F(Tables, TheHistoryContradictsTheseListNames) {
   }
   EXPECT_EQ(contradicted, (std::vector<std::string>{
                               "2006 150206 白云矿区", "2006 220604 江源区", "2006 232701 加格达奇区",
-                              "2006 410307 洛龙区", "2006 469025 定安县", "2006 469026 屯昌县",
-                              "2006 469027 澄迈县", "2006 469028 临高县", "2006 469030 白沙黎族自治县",
-                              "2006 469031 昌江黎族自治县", "2006 469033 乐东黎族自治县", "1999 150206 白云矿区"}));
+                              "2006 410307 洛龙区", "2006 469025 定安县", "2006 469026 屯昌县", "2006 469027 澄迈县",
+                              "2006 469028 临高县", "2006 469030 白沙黎族自治县", "2006 469031 昌江黎族自治县",
+                              "2006 469033 乐东黎族自治县", "1999 150206 白云矿区"}));
 }
 
 // The mark of the reverse lookup page: the codes under which the history
@@ -379,7 +375,8 @@ TEST_F(Tables, HistoryOfChosenNameGivesTheCodesOfTheName) {
     if (!spans) return "not contradicted";
     std::string text;
     for (const HistorySpan& span : *spans) {
-      text += std::to_string(span.Code) + " " + std::to_string(span.FirstYear) + "-" + std::to_string(span.LastYear) + ";";
+      text +=
+          std::to_string(span.Code) + " " + std::to_string(span.FirstYear) + "-" + std::to_string(span.LastYear) + ";";
     }
     return text;
   };
@@ -401,10 +398,10 @@ TEST_F(Tables, TheHistoryHasItsFigures) {
   EXPECT_EQ(codes, 6450u);
   // The years the build reads from the history's first line are its spans' years.
   const auto& spans = history.Spans();
-  const auto first = std::min_element(spans.begin(), spans.end(),
-                                      [](const HistorySpan& a, const HistorySpan& b) { return a.FirstYear < b.FirstYear; });
-  const auto last = std::max_element(spans.begin(), spans.end(),
-                                     [](const HistorySpan& a, const HistorySpan& b) { return a.LastYear < b.LastYear; });
+  const auto first = std::min_element(
+      spans.begin(), spans.end(), [](const HistorySpan& a, const HistorySpan& b) { return a.FirstYear < b.FirstYear; });
+  const auto last = std::max_element(
+      spans.begin(), spans.end(), [](const HistorySpan& a, const HistorySpan& b) { return a.LastYear < b.LastYear; });
   EXPECT_EQ(first->FirstYear, QUENLAY_HISTORY_FIRST_YEAR);
   EXPECT_EQ(last->LastYear, QUENLAY_HISTORY_LAST_YEAR);
 }

@@ -101,9 +101,9 @@ TEST(RegionHistory, ComparesListNamesWithoutPaddingAndAsterisk) {
     bool same;
   };
   const Case cases[] = {
-      {"沈北新区", "沈北新区*", true},  {"蓟县", "蓟 县", true},        {"江源区", "  江源区", true},
-      {"江源区", "江源区 * ", true},    {"沈北新区", "沈北*新区", false}, {"沈北新区", "沈北新区**", false},
-      {"沈北新区", "沈北新", false},     {"沈北", "沈北新区", false},       {"", "*", true},
+      {"沈北新区", "沈北新区*", true},     {"蓟县", "蓟 县", true},          {"江源区", "  江源区", true},
+      {"江源区", "江源区 * ", true},       {"沈北新区", "沈北*新区", false}, {"沈北新区", "沈北新区**", false},
+      {"沈北新区", "沈北新", false},       {"沈北", "沈北新区", false},      {"", "*", true},
       {"白云鄂博矿区", "白云矿区", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsListName(Gbk(c.history), Gbk(c.list)), c.same) << c.history << " " << c.list;
@@ -117,11 +117,12 @@ TEST(RegionHistory, ComparesListNamesWithoutPaddingAndAsterisk) {
 
 TEST(RegionHistory, ReadsSpansAndPicksOneForABirthYear) {
   // The history reads its spans in place: the text must outlive it.
-  const std::string text = Gbk("# code\tfirst\tlast\tname\n"
-                               "132201\t1981\t1982\t邢台市\n"
-                               "132201\t1986\t1992\t南宫市\n"
-                               "not a span\n"
-                               "132202\t1990\t1990\t甲\n");
+  const std::string text =
+      Gbk("# code\tfirst\tlast\tname\n"
+          "132201\t1981\t1982\t邢台市\n"
+          "132201\t1986\t1992\t南宫市\n"
+          "not a span\n"
+          "132202\t1990\t1990\t甲\n");
   const RegionHistory history(text);
   ASSERT_EQ(history.SpanCount(), 3u);
   const auto name = [&](const HistorySpan* span) { return span ? Utf8(span->Name) : std::string("(none)"); };
@@ -163,13 +164,14 @@ TEST(SharedCursor, AMissingProvinceLeavesTheCursorPastTheEnd) {
 // The searches test every line and the last containing line wins, wherever
 // it stands; a match must start on a character boundary.
 TEST(NameLookups, TheLastContainingLineWins) {
-  const RegionTable table(Gbk("110000\u3000甲省\n"
-                              "110100\u3000乙市\n"
-                              "\n"
-                              "120000\u3000甲省乙\n"
-                              "120100\u3000乙市\n"
-                              "120101\u3000丙\u3000县\n"
-                              "110101\u3000丙\u3000县\n"));
+  const RegionTable table(
+      Gbk("110000\u3000甲省\n"
+          "110100\u3000乙市\n"
+          "\n"
+          "120000\u3000甲省乙\n"
+          "120100\u3000乙市\n"
+          "120101\u3000丙\u3000县\n"
+          "110101\u3000丙\u3000县\n"));
   EXPECT_EQ(FindProvincePrefix(table, Gbk("甲省")), "12");
   EXPECT_EQ(FindCityPrefix(table, Gbk("乙市"), "11"), "1101");
   EXPECT_EQ(FindCityPrefix(table, Gbk("乙市"), "12"), "1201");
@@ -203,18 +205,18 @@ TEST(QueryPrefix, AnswersTheNamesOrWhyThereAreNone) {
   };
   const std::pair<std::string, std::string> cases[] = {
       {"", "too short"},
-      {" 1\t", "too short"},         // one byte once trimmed
-      {Gbk("数"), "not digits"},     // two bytes, but a character
+      {" 1\t", "too short"},      // one byte once trimmed
+      {Gbk("数"), "not digits"},  // two bytes, but a character
       {"1a", "not digits"},
       {"11 01", "not digits"},
       {"11", "北京市||"},
       {" 1101 ", "北京市|市辖区|"},
       {"110100", "北京市|市辖区|"},  // a city code fixes no county
       {"110101", "北京市|市辖区|东城区"},
-      {"11010", "no data"},          // five digits fix a county, and none has that code
+      {"11010", "no data"},  // five digits fix a county, and none has that code
       {"110102", "no data"},
-      {"460001", "no data"},         // a list row with digits 3-4 "00" is no county of an entry
-      {"99", "no data"},             // nothing at all
+      {"460001", "no data"},  // a list row with digits 3-4 "00" is no county of an entry
+      {"99", "no data"},      // nothing at all
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(answer(text), expected) << Utf8(text);
 }
@@ -222,9 +224,10 @@ TEST(QueryPrefix, AnswersTheNamesOrWhyThereAreNone) {
 // The reverse lookup page: a province without cities is a whole choice, and
 // the full name leaves out the city entries that only group counties.
 TEST(ReverseLookupRules, ProvincesWithoutCitiesAndFullNames) {
-  const RegionTable table(Gbk("110000\u3000北京市\n110100\u3000市辖区\n110101\u3000东城区\n"
-                              "710000\u3000台湾省\n"
-                              "720100\u3000无省之市\n"));
+  const RegionTable table(
+      Gbk("110000\u3000北京市\n110100\u3000市辖区\n110101\u3000东城区\n"
+          "710000\u3000台湾省\n"
+          "720100\u3000无省之市\n"));
   EXPECT_EQ(ProvinceCodeWithoutCities(table, "71"), "710000");
   EXPECT_EQ(ProvinceCodeWithoutCities(table, "11"), std::nullopt);  // it has a city
   EXPECT_EQ(ProvinceCodeWithoutCities(table, "72"), std::nullopt);  // no province row

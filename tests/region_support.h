@@ -17,8 +17,8 @@ inline std::string SourceText(const NameSource& source) {
 
 inline std::string Show(const RegionNames& n) {
   using test::Utf8;
-  return Utf8(n.Province) + " | " + Utf8(n.City) + " | " + Utf8(n.County) + " | " + SourceText(n.ProvinceSource) +
-         " " + SourceText(n.CitySource) + " " + SourceText(n.CountySource);
+  return Utf8(n.Province) + " | " + Utf8(n.City) + " | " + Utf8(n.County) + " | " + SourceText(n.ProvinceSource) + " " +
+         SourceText(n.CitySource) + " " + SourceText(n.CountySource);
 }
 
 }  // namespace quenlay::test_support

@@ -3,8 +3,8 @@
 // with mouse and keyboard, the Tab order, accessible names, the focus frame
 // of the buttons, lists that open at their top, and the pictures for the
 // screen's pixel ratio. On the real window (QT_QPA_PLATFORM=offscreen).
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -133,7 +133,8 @@ class ResultsTest : public quenlay::test::WindowTestBase {
                                       << u"行政区划代码历史数据：1986-1991年使用此名称（1980年时此代码未在使用）"_qs;
     QTest::newRow("420600 born 2015, a renaming") << "42060020150101001" << u"襄樊市"_qs << QString();
     QTest::newRow("132201 born 2000, code out of use")
-        << "13220120000101001" << u"南宫市"_qs << u"行政区划代码历史数据：1986-1992年使用此名称（2000年时此代码已停用）"_qs;
+        << "13220120000101001" << u"南宫市"_qs
+        << u"行政区划代码历史数据：1986-1992年使用此名称（2000年时此代码已停用）"_qs;
   }
 
   void idPageNames() {
@@ -167,8 +168,9 @@ class ResultsTest : public quenlay::test::WindowTestBase {
     Choose("ComboBox3", u"定安县"_qs);
     ResultLabel* code = Result("Label16");
     QCOMPARE(code->text(), u"469025"_qs);  // the 2006 list's code stays
-    QCOMPARE(code->toolTip(), u"行政区划代码历史数据：469025从未名为定安县；定安县的代码为442125（1981-1987年）、"
-                              u"460025（1988-2000年）、469021（2001-2024年）"_qs);
+    QCOMPARE(code->toolTip(),
+             u"行政区划代码历史数据：469025从未名为定安县；定安县的代码为442125（1981-1987年）、"
+             u"460025（1988-2000年）、469021（2001-2024年）"_qs);
     QCOMPARE(code->accessibleDescription(), code->toolTip());
     QVERIFY(code->IsMarked());
     QVERIFY(code->palette().color(QPalette::WindowText) != PlainColour());
@@ -193,7 +195,8 @@ class ResultsTest : public quenlay::test::WindowTestBase {
     const QString noDay = u"出生日期无效：没有这一天"_qs;
     QTest::newRow("2013-02-30") << "20130230" << noDay;
     QTest::newRow("0000-01-01") << "00000101" << noDay;
-    QTest::newRow("tomorrow") << QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs) << u"出生日期无效：晚于今天"_qs;
+    QTest::newRow("tomorrow") << QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs)
+                              << u"出生日期无效：晚于今天"_qs;
     QTest::newRow("today") << QDate::currentDate().toString(u"yyyyMMdd"_qs) << QString();
     QTest::newRow("2000-02-29, a leap year") << "20000229" << QString();
     QTest::newRow("1900-02-29, no leap year") << "19000229" << noDay;
@@ -248,12 +251,15 @@ class ResultsTest : public quenlay::test::WindowTestBase {
       const char* page;
       const char* label;
       QString text;
-    } cases[] = {{"TabSheet1", "Label6", u"河北省"_qs},     {"TabSheet1", "Label7", u"邢台地区"_qs},
-                 {"TabSheet1", "Label8", u"南宫市"_qs},     {"TabSheet1", "Label9", u"男"_qs},
+    } cases[] = {{"TabSheet1", "Label6", u"河北省"_qs},
+                 {"TabSheet1", "Label7", u"邢台地区"_qs},
+                 {"TabSheet1", "Label8", u"南宫市"_qs},
+                 {"TabSheet1", "Label9", u"男"_qs},
                  {"TabSheet1", "Label10", u"1984年01月01日"_qs},
                  {"TabSheet4", "Label17", u"河北省 邢台地区 南宫市"_qs},
                  // Showing the reverse page clears it: chosen last, on the page.
-                 {"TabSheet3", "Label15", u"北京市东城区"_qs}, {"TabSheet3", "Label16", u"110101"_qs}};
+                 {"TabSheet3", "Label15", u"北京市东城区"_qs},
+                 {"TabSheet3", "Label16", u"110101"_qs}};
     for (const auto& c : cases) {
       if (pages->currentWidget() != Control<QWidget>(*form, c.page)) {
         pages->setCurrentWidget(Control<QWidget>(*form, c.page));
@@ -351,8 +357,8 @@ class ResultsTest : public quenlay::test::WindowTestBase {
 
   // A focused result and a focused button look otherwise than unfocused.
   void theFocusIsVisible() {
-    for (const auto& [page, name] : {std::pair{"TabSheet1", "Button1"}, std::pair{"TabSheet1", "Button2"},
-                                     std::pair{"TabSheet4", "Button3"}}) {
+    for (const auto& [page, name] :
+         {std::pair{"TabSheet1", "Button1"}, std::pair{"TabSheet1", "Button2"}, std::pair{"TabSheet4", "Button3"}}) {
       ShowPage(page);
       auto* button = Control<QPushButton>(*form, name);
       QVERIFY2(button->isDefault(), name);
@@ -391,8 +397,8 @@ class ResultsTest : public quenlay::test::WindowTestBase {
       for (QWidget* control : sheet->findChildren<QWidget*>()) {
         if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(sheet)) continue;
         const QString name = AccessibleName(control);
-        const QByteArray what = control->metaObject()->className() + QByteArray(" ") + control->objectName().toUtf8() +
-                                " " + name.toUtf8();
+        const QByteArray what =
+            control->metaObject()->className() + QByteArray(" ") + control->objectName().toUtf8() + " " + name.toUtf8();
         QVERIFY2(!name.trimmed().isEmpty(), what.constData());
         QVERIFY2(!boxTitles.contains(name), what.constData());
         QVERIFY2(!names.contains(name), what.constData());  // each tells its control apart
@@ -402,11 +408,16 @@ class ResultsTest : public quenlay::test::WindowTestBase {
     }
     QVERIFY(controls >= 19);
     QVERIFY(!AccessibleName(pages->tabBar()).isEmpty());
-    const std::pair<const char*, QString> expected[] = {
-        {"ComboBox1", u"省份"_qs}, {"ComboBox2", u"城市"_qs}, {"ComboBox3", u"区县"_qs},
-        {"Edit3", u"联系方式"_qs}, {"Edit4", u"网址"_qs}, {"Label6", u"省份：北京市"_qs},
-        {"Label10", u"出生日期：1900年01月01日"_qs}, {"Label17", u"查询结果：北京市 市辖区 东城区"_qs},
-        {"Label15", u"全称：北京市东城区"_qs}, {"Label16", u"代码：110101"_qs}};
+    const std::pair<const char*, QString> expected[] = {{"ComboBox1", u"省份"_qs},
+                                                        {"ComboBox2", u"城市"_qs},
+                                                        {"ComboBox3", u"区县"_qs},
+                                                        {"Edit3", u"联系方式"_qs},
+                                                        {"Edit4", u"网址"_qs},
+                                                        {"Label6", u"省份：北京市"_qs},
+                                                        {"Label10", u"出生日期：1900年01月01日"_qs},
+                                                        {"Label17", u"查询结果：北京市 市辖区 东城区"_qs},
+                                                        {"Label15", u"全称：北京市东城区"_qs},
+                                                        {"Label16", u"代码：110101"_qs}};
     for (const auto& [control, name] : expected) {
       QWidget* widget = Control<QWidget>(*form, control);
       QCOMPARE(widget->accessibleName(), name);

@@ -1,6 +1,7 @@
 // Helpers for driving the real window in Qt Test programs.
 #pragma once
 
+#include <qpa/qplatformwindow.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
-#include <qpa/qplatformwindow.h>
 
 #include <deque>
 #include <memory>

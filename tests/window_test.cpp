@@ -82,10 +82,11 @@ class WindowTest : public quenlay::test::WindowTestBase {
       }
       return texts;
     };
-    QCOMPARE(actionTexts(Edit1), (QStringList{u"撤消(&U)\tCtrl+Z"_qs, u"重做(&R)\tCtrl+Y"_qs, u"剪切(&T)\tCtrl+X"_qs,
-                                              u"复制(&C)\tCtrl+C"_qs, u"粘贴(&P)\tCtrl+V"_qs, u"删除"_qs,
-                                              u"全选\tCtrl+A"_qs}));
-    QCOMPARE(actionTexts(Control<QLineEdit>(*form, "Edit3")), (QStringList{u"复制(&C)\tCtrl+C"_qs, u"全选\tCtrl+A"_qs}));
+    QCOMPARE(actionTexts(Edit1),
+             (QStringList{u"撤消(&U)\tCtrl+Z"_qs, u"重做(&R)\tCtrl+Y"_qs, u"剪切(&T)\tCtrl+X"_qs,
+                          u"复制(&C)\tCtrl+C"_qs, u"粘贴(&P)\tCtrl+V"_qs, u"删除"_qs, u"全选\tCtrl+A"_qs}));
+    QCOMPARE(actionTexts(Control<QLineEdit>(*form, "Edit3")),
+             (QStringList{u"复制(&C)\tCtrl+C"_qs, u"全选\tCtrl+A"_qs}));
   }
 
   // Ctrl+Tab goes to the next page and Ctrl+Shift+Tab to the one before,
@@ -97,8 +98,9 @@ class WindowTest : public quenlay::test::WindowTestBase {
       pages->setCurrentIndex(page);
       for (QWidget* control : pages->widget(page)->findChildren<QWidget*>()) {
         if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(pages->widget(page))) continue;
-        for (const auto& [modifiers, step] : {std::pair{Qt::KeyboardModifiers(Qt::ControlModifier), 1},
-                                              std::pair{Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier), -1}}) {
+        for (const auto& [modifiers, step] :
+             {std::pair{Qt::KeyboardModifiers(Qt::ControlModifier), 1},
+              std::pair{Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier), -1}}) {
           pages->setCurrentIndex(page);
           control->setFocus();
           QVERIFY2(control->hasFocus(), qPrintable(control->objectName()));
@@ -113,7 +115,8 @@ class WindowTest : public quenlay::test::WindowTestBase {
   }
 
   void theThreeButtonsAreDefaultButtons() {
-    for (const char* name : {"Button1", "Button2", "Button3"}) QVERIFY2(Control<QPushButton>(*form, name)->isDefault(), name);
+    for (const char* name : {"Button1", "Button2", "Button3"})
+      QVERIFY2(Control<QPushButton>(*form, name)->isDefault(), name);
   }
 
   // Bold text takes a face that has a real bold, so that it stays bold at
@@ -144,9 +147,10 @@ class WindowTest : public quenlay::test::WindowTestBase {
       int pixels;
       bool bold;
     };
-    for (const Expected& e : {Expected{"Edit1", 12, false}, Expected{"Label6", 12, false}, Expected{"Label17", 14, false},
-                              Expected{"Label15", 14, false}, Expected{"Label16", 16, true},
-                              Expected{"ProductName", 12, true}, Expected{"Comments", 12, false}}) {
+    for (const Expected& e :
+         {Expected{"Edit1", 12, false}, Expected{"Label6", 12, false}, Expected{"Label17", 14, false},
+          Expected{"Label15", 14, false}, Expected{"Label16", 16, true}, Expected{"ProductName", 12, true},
+          Expected{"Comments", 12, false}}) {
       const QFont font = Control<QWidget>(*form, e.control)->font();
       QVERIFY2(font.pixelSize() == e.pixels && font.bold() == e.bold, e.control);
       QCOMPARE(font.family(), u"SimSun"_qs);
@@ -174,41 +178,39 @@ class WindowTest : public quenlay::test::WindowTestBase {
     QTest::newRow("18 digits") << "110101190001010014" << ok << QString() << dongcheng << done;
     QTest::newRow("15 digits") << "110101000101001" << ok << QString() << dongcheng << done;
     QTest::newRow("spaces around") << " 110101000101001 " << ok << QString() << dongcheng << done;
-    QTest::newRow("lower-case x")
-        << "11010119000101009x" << ok << QString()
-        << QStringList{u"北京市"_qs, u"市辖区"_qs, u"东城区"_qs, u"男"_qs, u"1900年01月01日"_qs} << done;
+    QTest::newRow("lower-case x") << "11010119000101009x" << ok << QString()
+                                  << QStringList{u"北京市"_qs, u"市辖区"_qs, u"东城区"_qs, u"男"_qs,
+                                                 u"1900年01月01日"_qs}
+                                  << done;
     QTest::newRow("long name") << "53042819800606002X" << ok << QString()
-                               << QStringList{u"云南省"_qs, u"玉溪市"_qs, u"元江哈尼族彝族傣族自治县"_qs,
-                                              u"女"_qs, u"1980年06月06日"_qs}
+                               << QStringList{u"云南省"_qs, u"玉溪市"_qs, u"元江哈尼族彝族傣族自治县"_qs, u"女"_qs,
+                                              u"1980年06月06日"_qs}
                                << done;
     // Names only the code history knows, by the holder's birth year.
     const auto history = [](const char* city, const char* county, const char* date) {
-      return QStringList{u"天津市"_qs, QString::fromUtf8(city), QString::fromUtf8(county), u"男"_qs, QString::fromUtf8(date)};
+      return QStringList{u"天津市"_qs, QString::fromUtf8(city), QString::fromUtf8(county), u"男"_qs,
+                         QString::fromUtf8(date)};
     };
     QTest::newRow("120116 born 2010") << "120116201001010011" << ok << QString()
                                       << history("市辖区", "滨海新区", "2010年01月01日") << done;
     QTest::newRow("120116 born 1990") << "120116199001010011" << ok << QString()
                                       << history("市辖区", "滨海新区", "1990年01月01日") << done;
-    for (const auto& [number, county, date] :
-         {std::tuple{"132201198101010019", u"邢台市"_qs, u"1981年01月01日"_qs},
-          std::tuple{"132201198401010010", u"南宫市"_qs, u"1984年01月01日"_qs},
-          std::tuple{"132201200001010011", u"南宫市"_qs, u"2000年01月01日"_qs}}) {
+    for (const auto& [number, county, date] : {std::tuple{"132201198101010019", u"邢台市"_qs, u"1981年01月01日"_qs},
+                                               std::tuple{"132201198401010010", u"南宫市"_qs, u"1984年01月01日"_qs},
+                                               std::tuple{"132201200001010011", u"南宫市"_qs, u"2000年01月01日"_qs}}) {
       QTest::newRow(number) << number << ok << QString()
                             << QStringList{u"河北省"_qs, u"邢台地区"_qs, county, u"男"_qs, date} << done;
     }
     QTest::newRow("empty") << "" << ok << u"请输入15或18位的身份证号码"_qs << none << wait;
     QTest::newRow("16 digits") << "1101011900010100" << ok << u"请输入15或18位的身份证号码"_qs << none << wait;
-    QTest::newRow("15 with a letter") << "1101010001010a1" << ok << u"前15位身份证号码必须为数字"_qs << none
-                                      << wait;
-    QTest::newRow("18 with a letter") << "1101a1190001010014" << ok << u"前17位身份证号码必须为数字"_qs << none
-                                      << wait;
+    QTest::newRow("15 with a letter") << "1101010001010a1" << ok << u"前15位身份证号码必须为数字"_qs << none << wait;
+    QTest::newRow("18 with a letter") << "1101a1190001010014" << ok << u"前17位身份证号码必须为数字"_qs << none << wait;
     QTest::newRow("nine Chinese characters")
         << u"九个汉字正好十八字"_qs << ok << u"前17位身份证号码必须为数字"_qs << none << wait;
     QTest::newRow("wrong check, no") << "110101190001010015" << QMessageBox::No
                                      << u"该身份证号码错误，最后一位应为 4 ，是否继续查询？"_qs << none << wait;
     QTest::newRow("wrong check, yes") << "110101190001010015" << QMessageBox::Yes
-                                      << u"该身份证号码错误，最后一位应为 4 ，是否继续查询？"_qs << dongcheng
-                                      << done;
+                                      << u"该身份证号码错误，最后一位应为 4 ，是否继续查询？"_qs << dongcheng << done;
   }
 
   void idQuery() {
@@ -231,7 +233,8 @@ class WindowTest : public quenlay::test::WindowTestBase {
       QCOMPARE(seen.icon, QMessageBox::Warning);
       QCOMPARE(seen.text, box);
       const bool question = answer != QMessageBox::Ok;
-      QCOMPARE(seen.buttons, question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::StandardButtons(QMessageBox::Ok));
+      QCOMPARE(seen.buttons,
+               question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::StandardButtons(QMessageBox::Ok));
       if (results == QStringList(5)) QTRY_COMPARE(FocusName(*form), u"Edit1"_qs);  // back in the rejected field
     }
     QCOMPARE(Results(), results);
@@ -350,7 +353,8 @@ class WindowTest : public quenlay::test::WindowTestBase {
   void byteLimits_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("20 digits") << "12345678901234567890" << "123456789012345678";
+    QTest::newRow("20 digits") << "12345678901234567890"
+                               << "123456789012345678";
     QTest::newRow("ten Chinese characters") << u"一二三四五六七八九十"_qs << u"一二三四五六七八九"_qs;
     QTest::newRow("17 digits then Chinese") << u"12345678901234567汉"_qs << "12345678901234567";
     QTest::newRow("an emoji counts as one ?") << u"12345678901234567😀8"_qs << u"12345678901234567😀"_qs;

@@ -31,8 +31,8 @@
 
 namespace {
 
-using quenlay::tools::ConvertText;
 using quenlay::tools::Conversion;
+using quenlay::tools::ConvertText;
 using quenlay::tools::DescribeProblem;
 using quenlay::tools::IsCppName;
 using quenlay::tools::ListCharacters;

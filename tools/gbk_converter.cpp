@@ -59,16 +59,16 @@ std::optional<std::string> PlatformEncode(char32_t codePoint) {
   BOOL usedDefault = FALSE;
   // WC_NO_BEST_FIT_CHARS: a character without its own form gets the default
   // character (and usedDefault), never a look-alike such as "A" for "Ä".
-  const int length = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, units, unitCount, bytes,
-                                         sizeof bytes, nullptr, &usedDefault);
+  const int length = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, units, unitCount, bytes, sizeof bytes,
+                                         nullptr, &usedDefault);
   if (length <= 0 || usedDefault) return std::nullopt;
   return std::string(bytes, static_cast<std::size_t>(length));
 }
 
 std::optional<char32_t> PlatformDecode(const std::string& gbk) {
   wchar_t units[4];
-  const int count = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, gbk.data(),
-                                        static_cast<int>(gbk.size()), units, 4);
+  const int count =
+      MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, gbk.data(), static_cast<int>(gbk.size()), units, 4);
   if (count == 1 && (units[0] < 0xD800 || units[0] > 0xDFFF)) return units[0];
   if (count == 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 && units[1] <= 0xDFFF) {
     return 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (char32_t(units[1]) - 0xDC00);
@@ -196,24 +196,20 @@ Conversion ConvertText(std::string_view utf8) {
 }
 
 std::string DescribeProblem(std::string_view fileName, const Problem& problem) {
-  std::string text = std::string(fileName) + ":" + std::to_string(problem.line) + ":" +
-                     std::to_string(problem.column) + ": error: ";
+  std::string text =
+      std::string(fileName) + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": error: ";
   const std::string character = CodePointName(problem.codePoint) + " (" + Utf8Of(problem.codePoint) + ")";
   char byte[8];
   std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(problem.byte));
   switch (problem.reason) {
-    case Refusal::kInvalidUtf8:
-      return text + "byte " + byte + " is not valid UTF-8";
-    case Refusal::kByteOrderMark:
-      return text + "the file starts with a UTF-8 byte order mark; save it without one";
+    case Refusal::kInvalidUtf8: return text + "byte " + byte + " is not valid UTF-8";
+    case Refusal::kByteOrderMark: return text + "the file starts with a UTF-8 byte order mark; save it without one";
     case Refusal::kPrivateUse:
-      return text + character + " is a private-use character, which code page 936 and the C library's GBK convert differently";
-    case Refusal::kNotInGbk:
-      return text + character + " has no exact GBK form";
-    case Refusal::kOutsideTwoByteForm:
-      return text + character + " has no two-byte GBK form";
-    case Refusal::kNone:
-      break;
+      return text + character +
+             " is a private-use character, which code page 936 and the C library's GBK convert differently";
+    case Refusal::kNotInGbk: return text + character + " has no exact GBK form";
+    case Refusal::kOutsideTwoByteForm: return text + character + " has no two-byte GBK form";
+    case Refusal::kNone: break;
   }
   return text + "converted";
 }
@@ -226,7 +222,8 @@ std::string MakeSource(std::string_view gbk, std::string_view symbol, std::strin
                        "#include \"region/embedded_tables.h\"\n"
                        "\n"
                        "namespace quenlay::embedded {\n"
-                       "const char " + name + "[] = {";
+                       "const char " +
+                       name + "[] = {";
   source.reserve(source.size() + gbk.size() * 7 + gbk.size() / 4 + 200);
   for (std::size_t i = 0; i < gbk.size(); ++i) {
     if (i % 24 == 0) source += "\n    ";

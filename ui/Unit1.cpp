@@ -88,7 +88,8 @@ class FormStyle : public QProxyStyle {
     if (!name) return QProxyStyle::standardIcon(icon, option, widget);
     QIcon pictures;
     for (int size : {32, 48, 64, 96}) {
-      pictures.addFile(QStringLiteral(":/pictures/box-%1-%2.png").arg(QLatin1String(name)).arg(size), QSize(size, size));
+      pictures.addFile(QStringLiteral(":/pictures/box-%1-%2.png").arg(QLatin1String(name)).arg(size),
+                       QSize(size, size));
     }
     return pictures;
   }
@@ -126,7 +127,8 @@ void ApplyFormProperties(QWidget* form) {
   QList<QWidget*> widgets = form->findChildren<QWidget*>();
   widgets.prepend(form);
   for (QWidget* widget : widgets) {
-    const bool explicitFont = widget == form || widget->font().resolveMask() & (QFont::FamiliesResolved | QFont::WeightResolved);
+    const bool explicitFont =
+        widget == form || widget->font().resolveMask() & (QFont::FamiliesResolved | QFont::WeightResolved);
     if (const QVariant pixels = widget->property("fontPixelSize"); pixels.isValid() || explicitFont) {
       QFont font = widget->font();
       if (pixels.isValid()) font.setPixelSize(pixels.toInt());
@@ -134,7 +136,8 @@ void ApplyFormProperties(QWidget* form) {
       widget->setFont(font);
     }
     if (const QVariant maxBytes = widget->property("maxBytes"); maxBytes.isValid()) {
-      if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setValidator(new quenlay::GbkByteLimit(maxBytes.toInt(), edit));
+      if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setValidator(new quenlay::GbkByteLimit(maxBytes.toInt(), edit));
     }
     if (auto* box = qobject_cast<QGroupBox*>(widget); box && GroupBoxStyle()) box->setStyle(GroupBoxStyle());
   }
@@ -265,13 +268,15 @@ TForm1::TForm1(QWidget* parent)
   // Ctrl+Tab and Ctrl+Shift+Tab switch pages from every control of the
   // window (a list would otherwise take Ctrl+Tab as a letter to look for).
   const auto switchPages = [this](int step) {
-    PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + PageControl1->count()) % PageControl1->count());
+    PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + PageControl1->count()) %
+                                  PageControl1->count());
   };
   auto* nextPage = new QShortcut(this);
   nextPage->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab)});
   connect(nextPage, &QShortcut::activated, this, [switchPages] { switchPages(1); });
   auto* previousPage = new QShortcut(this);
-  previousPage->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+  previousPage->setKeys(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
   connect(previousPage, &QShortcut::activated, this, [switchPages] { switchPages(-1); });
   PageControl1->tabBar()->setAccessibleName(QStringLiteral(u"页面"));
   // The buttons show the focus; the boxes' icons come from the same style.
@@ -496,7 +501,8 @@ void TForm1::ClearReverseResult() {
 }
 
 QString TForm1::ChosenNameNote(const std::string& code, const std::string& name) const {
-  const std::optional<std::vector<quenlay::HistorySpan>> spans = quenlay::HistoryOfChosenName(FTables.History, code, name);
+  const std::optional<std::vector<quenlay::HistorySpan>> spans =
+      quenlay::HistoryOfChosenName(FTables.History, code, name);
   if (!spans) return {};
   return FromUtf8(texts::ChosenNameNote(FromGbk(code).toStdString(), FromGbk(name).toStdString(), *spans));
 }

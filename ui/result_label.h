@@ -14,11 +14,10 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QKeySequence>
-#include <QMenu>
 #include <QKeyEvent>
-#include <algorithm>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -27,6 +26,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QToolTip>
+#include <algorithm>
 
 class ResultLabel : public QLabel {
  public:
@@ -72,7 +72,8 @@ class ResultLabel : public QLabel {
   void focusInEvent(QFocusEvent* event) override {
     QLabel::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
-    const bool keyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    const bool keyboard =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     if (keyboard && !toolTip().isEmpty()) QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
     update();
   }
@@ -88,9 +89,8 @@ class ResultLabel : public QLabel {
       return QCoreApplication::translate("QWidgetTextControl", text) + u'\t' +
              QKeySequence(key).toString(QKeySequence::NativeText);
     };
-    connect(menu->addAction(withKeys("&Copy", QKeySequence::Copy)), &QAction::triggered, this, [this] {
-      QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : ShownText());
-    });
+    connect(menu->addAction(withKeys("&Copy", QKeySequence::Copy)), &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : ShownText()); });
     menu->addSeparator();
     connect(menu->addAction(withKeys("Select All", QKeySequence::SelectAll)), &QAction::triggered, this,
             [this] { setSelection(0, static_cast<int>(ShownText().size())); });
@@ -103,7 +103,8 @@ class ResultLabel : public QLabel {
   void keyReleaseEvent(QKeyEvent* event) override {
     QLabel::keyReleaseEvent(event);
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (tab && hasFocus() && !toolTip().isEmpty()) QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+    if (tab && hasFocus() && !toolTip().isEmpty())
+      QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
   }
 
   void focusOutEvent(QFocusEvent* event) override {
