@@ -67,20 +67,8 @@ unzip -q "$zip" -d "$work/zip"
 folder=$work/zip/$top
 
 # --- A Wine of its own, on an X display -----------------------------------------
-exec 3>"$work/display"
-if [ -n "${QUENLAY_X_DISPLAY:-}" ]; then
-  Xvfb ":$QUENLAY_X_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  echo "$QUENLAY_X_DISPLAY" >&3
-else
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-fi
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
+source "$(dirname "$0")/x_display.sh"
+start_x_display
 export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
 unset WINEPATH

@@ -87,21 +87,8 @@ check_title() {
 }
 
 # The X server and the window manager.
-exec 3>"$work/display"
-if [ -n "${QUENLAY_X_DISPLAY:-}" ]; then
-  Xvfb ":$QUENLAY_X_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  echo "$QUENLAY_X_DISPLAY" >&3
-else
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-fi
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+source "$(dirname "$0")/x_display.sh"
+start_x_display
 
 # Wine: a folder of its own, no crash dialog (a crash ends the program), no
 # menu entries on this machine, nothing but the program's own output.
