@@ -62,28 +62,12 @@ wait_window() {
   fail "no window titled '$title' appeared within 40 s"
 }
 
-# Waits up to 20 s until no more than $2 windows are titled exactly $1.
-wait_gone() {
-  for _ in $(seq 200); do
-    [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -c .)" -le "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "a window titled '$1' stayed open"
-}
-
 # No box may come up for $1 (a query with a result): watches for 2 s.
 expect_no_box() {
   for _ in $(seq 20); do
     xdotool search --onlyvisible --name '^确认$' >/dev/null 2>&1 && fail "a box 确认 came up after $1"
     sleep 0.1
   done
-}
-
-# The title the window manager shows must be exactly the caption.
-check_title() {
-  local name
-  name=$(xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
-  [ "$name" = "$2" ] || fail "window title '$name', expected '$2'"
 }
 
 # The X server and the window manager.

@@ -41,22 +41,6 @@ wait_window() {
   fail "no window titled '$title' appeared"
 }
 
-# Waits up to 20 s until no more than $2 windows are titled exactly $1.
-wait_gone() {
-  for _ in $(seq 200); do
-    [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -c .)" -le "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "a window titled '$1' stayed open"
-}
-
-# The title the window manager shows must be exactly the caption.
-check_title() {
-  local name
-  name=$(xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
-  [ "$name" = "$2" ] || fail "window title '$name', expected '$2'"
-}
-
 # The X server and the window manager.
 source "$(dirname "$0")/x_display.sh"
 start_x_display

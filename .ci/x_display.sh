@@ -1,7 +1,8 @@
-# Sourced by the CI sessions that need a real X display: starts Xvfb (on
-# display $QUENLAY_X_DISPLAY when set, else on a free one) and openbox, and
-# exports DISPLAY. The caller has $work (a scratch folder) and the array
-# pids (processes its cleanup kills).
+# Sourced by the CI sessions that need a real X display: start_x_display
+# starts Xvfb (on display $QUENLAY_X_DISPLAY when set, else on a free one)
+# and openbox, and exports DISPLAY. The caller has $work (a scratch folder),
+# the array pids (processes its cleanup kills) and, for the window checks
+# below, a function fail that reports and stops.
 start_x_display() {
   exec 3>"$work/display"
   if [ -n "${QUENLAY_X_DISPLAY:-}" ]; then
@@ -34,4 +35,20 @@ start_x_display() {
   done
   echo "FAIL: openbox did not take the display within 60 s" >&2
   exit 1
+}
+
+# Waits up to 20 s until no more than $2 windows are titled exactly $1.
+wait_gone() {
+  for _ in $(seq 200); do
+    [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -c .)" -le "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "a window titled '$1' stayed open"
+}
+
+# The title the window manager shows must be exactly the caption.
+check_title() {
+  local name
+  name=$(xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  [ "$name" = "$2" ] || fail "window title '$name', expected '$2'"
 }
