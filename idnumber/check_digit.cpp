@@ -46,10 +46,6 @@ std::string IDUpdate(std::string_view number) {
   return result;
 }
 
-}  // namespace quenlay
-
-namespace quenlay {
-
 std::optional<std::string> ConvertFifteen(std::string_view text) {
   const std::string_view trimmed = TrimText(text);
   if (trimmed.size() != 15) return std::nullopt;
