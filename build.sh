@@ -23,11 +23,14 @@ case "$mode" in
   *) echo "usage: $0 run|test|windows|deps [package...]" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-base-private-dev qt6-translations-l10n)
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-base-private-dev qt6-translations-l10n
+          libxlsxwriter-dev libminizip-dev libexpat1-dev zlib1g-dev)
 # Chinese glyphs for the window; the offscreen tests draw no text that is checked.
 [ "$mode" = run ] && packages+=(fonts-wqy-zenhei)
 # The validators of the desktop entry and the AppStream data, for their tests.
 [ "$mode" = test ] && packages+=(desktop-file-utils appstream)
+# Independent spreadsheet programs that read and write the checker's workbooks.
+[ "$mode" = test ] && packages+=(python3-openpyxl libreoffice-calc-nogui)
 # MinGW-w64, Wine, GoogleTest's sources, Qt's source package tools, NSIS, and
 # fonts for the window's tests on Qt's offscreen platform.
 [ "$mode" = windows ] && packages+=(mingw-w64 wine wine64 googletest dpkg-dev nsis fonts-wqy-zenhei fonts-dejavu-core)
