@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,7 +78,9 @@ TEST(LineReader, ReadsEveryLineAndNoMore) {
       {"a\nb\n", {"1:a:1", "2:b:1"}},
       {"a\r\nb\r\n", {"1:a:1", "2:b:1"}},
       {"a\r\nb\r", {"1:a:1", "2:b:1"}},  // a CR ending the input ends the line
-      {"a\rb\n", {"1:a\rb:3"}},          // a lone CR is part of the line
+      {"a\rb\n", {"1:a:1", "2:b:1"}},    // a lone CR ends a line, as old Mac spreadsheets write
+      {"a\rb\r", {"1:a:1", "2:b:1"}},
+      {"a\r\rb", {"1:a:1", "2::0", "3:b:1"}},
       {"\n\na\n\n", {"1::0", "2::0", "3:a:1", "4::0"}},
       {std::string("a\0b\n\0", 5), {std::string("1:a\0b:3", 7), std::string("2:\0:1", 5)}},
       {"\xEF\xBB\xBF"
@@ -85,9 +88,12 @@ TEST(LineReader, ReadsEveryLineAndNoMore) {
        {"1:a:1"}},
       {"a\n\xEF\xBB\xBF"
        "b",
+       {"1:a:1", "2:b:1"}},  // files joined with cat: each file's mark is skipped
+      {"a\n\xEF\xBB"
+       "b",
        {"1:a:1",
-        "2:\xEF\xBB\xBF"
-        "b:4"}},  // only a leading mark is skipped
+        "2:\xEF\xBB"
+        "b:3"}},  // half a mark is text
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.bytes), c.rows) << testing::PrintToString(c.bytes);
   EXPECT_EQ(Lines("\xEF\xBB\xBF"
@@ -184,6 +190,7 @@ TEST(LineReader, ReadsInputThatComesInPieces) {
         "2\r", "\n3"},
        {"1:12:2", "2:3:1"}},
       {{"ab", "c\n", "d"}, {"1:abc:3", "2:d:1"}},
+      {{"1\r", "2\r", "\r3"}, {"1:1:1", "2:2:1", "3::0", "4:3:1"}},  // lone CRs at the ends of pieces
   };
   for (const Case& c : cases) {
     PipedInput input(c.pieces);
@@ -195,6 +202,37 @@ TEST(LineReader, ReadsInputThatComesInPieces) {
     }
     EXPECT_EQ(rows, c.rows) << testing::PrintToString(c.pieces);
   }
+}
+
+// UTF-16 text with its byte-order mark, as a spreadsheet program saves
+// "Unicode text": read as UTF-8, tab-separated unless told otherwise.
+std::string Utf16(std::u16string_view text, bool littleEndian) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    bytes += littleEndian ? low : high;
+    bytes += littleEndian ? high : low;
+  }
+  return bytes;
+}
+
+TEST(BlockInput, ReadsUtf16WithAByteOrderMarkAsUtf8) {
+  for (const bool littleEndian : {true, false}) {
+    EXPECT_EQ(Lines(Utf16(u"\u59d3\u540d\r\n110101199003070011\r\n", littleEndian)),
+              (Rows{"1:\xE5\xA7\x93\xE5\x90\x8D:6", "2:110101199003070011:18"}));
+    // A pair makes one character; a lone half, or an odd last byte, a byte
+    // no UTF-8 holds.
+    EXPECT_EQ(Lines(Utf16(u"\U0001F600\n\xD800x\n\xDC00", littleEndian)),
+              (Rows{"1:\xF0\x9F\x98\x80:4", "2:\xFFx:2", "3:\xFF:1"}));
+    EXPECT_EQ(Lines(Utf16(u"a", littleEndian) + "b"), (Rows{"1:a\xFF:2"}));
+  }
+  // A whole block of Chinese text, which grows by half as UTF-8.
+  const std::u16string wide(300000, u'\u4E2D');
+  const Rows rows = Lines(Utf16(wide + u"\n1", true));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(rows[0].rfind(':')), ":900000");
+  EXPECT_EQ(rows[1], "2:1:1");
 }
 
 // "record:text:length" of column `column` for each record.
@@ -228,7 +266,12 @@ TEST(CsvReader, ReadsQuotedFieldsAsRfc4180Has) {
       {"a,b\"c,d\n", 1, {"1:b\"c:3"}},        // a quote inside an unquoted field stays
       {"a,\"b\"c,d\n", 1, {"1:bc:2"}},        // text after a closing quote is kept
       {"a, \"b\" ,c\n", 1, {"1: \"b\" :5"}},  // quotes only count at the start of a field
-      {"a,b\rc,d\n", 1, {"1:b\rc:3"}},        // a lone CR is part of the field
+      {"a,b\rc,d\n", 1, {"1:b:1", "2:d:1"}},  // a lone CR ends a record
+      {"a,\"b\rc\"\r", 1, {"1:b\rc:3"}},      // inside quotes it is text
+      {"a,b\n\xEF\xBB\xBF"
+       "\"c\",d\n",
+       0,
+       {"1:a:1", "2:c:1"}},  // a mark at the start of a later record is skipped
       {std::string("a,\0,b\n", 6), 1, {std::string("1:\0:1", 5)}},
       {"\xEF\xBB\xBF"
        "a,b\n",
@@ -236,6 +279,21 @@ TEST(CsvReader, ReadsQuotedFieldsAsRfc4180Has) {
        {"1:a:1"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Records(c.bytes, c.column), c.rows) << testing::PrintToString(c.bytes);
+}
+
+TEST(CsvReader, TakesTheDelimiterGivenOrATabForUtf16) {
+  const auto column1 = [](const std::string& bytes, std::optional<char> delimiter) {
+    InputFile file(bytes);
+    CsvReader reader(file.get(), true, {}, delimiter);
+    Rows rows;
+    InputRow row;
+    while (reader.Next(1, row)) rows.push_back(std::string(row.Text));
+    return rows;
+  };
+  EXPECT_EQ(column1("a\tb,c\n", '\t'), Rows{"b,c"});
+  EXPECT_EQ(column1("a;b\n", ';'), Rows{"b"});
+  EXPECT_EQ(column1(Utf16(u"a\tb,c\r\n", true), std::nullopt), Rows{"b,c"});
+  EXPECT_EQ(column1(Utf16(u"a\tb,c\r\n", false), ','), Rows{"c"});
 }
 
 TEST(CsvReader, TellsWhereAnUnendedQuoteBegan) {
