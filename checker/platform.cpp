@@ -133,6 +133,35 @@ std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
+bool SeekFile(std::FILE* file, std::int64_t offset, int origin) { return _fseeki64(file, offset, origin) == 0; }
+
+std::optional<std::uint64_t> TellFile(std::FILE* file) {
+  const __int64 position = _ftelli64(file);
+  if (position < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(position);
+}
+
+std::FILE* OpenTemporaryFile(std::string& error) {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) {
+    error = SystemMessage(GetLastError());
+    return nullptr;
+  }
+  wchar_t name[MAX_PATH + 1];
+  if (GetTempFileNameW(folder, L"qlc", 0, name) == 0) {
+    error = SystemMessage(GetLastError());
+    return nullptr;
+  }
+  // T: kept in memory while it fits; D: removed when closed.
+  std::FILE* file = _wfopen(name, L"w+bTD");
+  if (!file) {
+    error = std::strerror(errno);
+    DeleteFileW(name);
+  }
+  return file;
+}
+
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 int LocalDateToday() {
@@ -189,6 +218,22 @@ std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
   struct stat status;
   if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool SeekFile(std::FILE* file, std::int64_t offset, int origin) {
+  return fseeko(file, static_cast<off_t>(offset), origin) == 0;
+}
+
+std::optional<std::uint64_t> TellFile(std::FILE* file) {
+  const off_t position = ftello(file);
+  if (position < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(position);
+}
+
+std::FILE* OpenTemporaryFile(std::string& error) {
+  std::FILE* file = std::tmpfile();
+  if (!file) error = std::strerror(errno);
+  return file;
 }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }

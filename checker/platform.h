@@ -48,6 +48,19 @@ long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string&
 // The size of an open file when it is a regular file, for a share read.
 std::optional<std::uint64_t> RegularFileSize(std::FILE* file);
 
+// Moves to `offset` from SEEK_SET, SEEK_CUR or SEEK_END, and tells the
+// position, with 64-bit offsets on every system (a long has 32 bits on
+// Windows). SeekFile returns false when it could not move; TellFile
+// returns nothing when it cannot tell.
+bool SeekFile(std::FILE* file, std::int64_t offset, int origin);
+std::optional<std::uint64_t> TellFile(std::FILE* file);
+
+// A new temporary file, open for reading and writing bytes and removed when
+// it is closed; nullptr with the system's words in `error`. Not
+// std::tmpfile, which on Windows tries the root of the drive, where a user
+// may not write.
+std::FILE* OpenTemporaryFile(std::string& error);
+
 // Whether standard error is a terminal (or a Windows console).
 bool StandardErrorIsTerminal();
 

@@ -23,17 +23,19 @@ enum class CellKind : unsigned char {
   Empty,    // no value
   Text,     // a shared or inline string
   Number,   // a number without a date format: Text holds the stored value as written in the file ("1.10101E+17")
-  Date,     // a number with a date or time format: Text holds the stored value
-  Formula,  // a cell with a formula: Text holds its cached value (may be empty), Formula the formula
+  Date,     // a number with a date or time format, or an ISO 8601 date (t="d"): Text holds the stored value
+  Formula,  // a cell with a formula: Text holds its cached value (may be empty), Formula the formula (empty
+            // in the other cells of a shared formula, which the file gives only in its first cell)
   Boolean,  // Text holds "TRUE" or "FALSE"
   Error,    // Text holds the error ("#N/A")
 };
 
 struct Cell {
   CellKind Kind = CellKind::Empty;
-  std::string Text;     // UTF-8, at most kMaxCellBytes bytes (cut at a character)
+  std::string Text;          // UTF-8, at most kMaxCellBytes bytes (cut at a character); the writer's escapes of
+                             // characters XML cannot hold (_x000D_) undone
   std::uint64_t Length = 0;  // the whole length in bytes of the value in UTF-8
-  std::string Formula;  // Formula cells only, without the leading "="
+  std::string Formula;       // Formula cells only, without the leading "="
 };
 
 // A cell longer than this keeps this many bytes (a spreadsheet program holds
@@ -56,15 +58,19 @@ class WorkbookReader {
   WorkbookReader(const WorkbookReader&) = delete;
   WorkbookReader& operator=(const WorkbookReader&) = delete;
 
-  // Opens a workbook file (UTF-8 path). False with a message in Chinese in
-  // Error() when it is not a workbook this reader understands or is damaged.
+  // Opens a workbook file (UTF-8 path) and reads what every sheet needs:
+  // the sheets' names, the number formats that show dates and the shared
+  // strings (into temporary files). False with a message in Chinese in
+  // Error() when it cannot be opened, is not a workbook or is damaged.
   bool Open(const std::string& utf8Path);
 
   // The sheets' names in the workbook's order (UTF-8).
   const std::vector<std::string>& SheetNames() const;
 
-  // Starts reading a sheet: by name, or by 1-based number. False with a
-  // message in Error() when there is no such sheet or it cannot be read.
+  // Starts reading a sheet: by name (the exact name, spaces around it not
+  // counted), or by 1-based number; selecting again starts over. False with
+  // a message in Error() that names the sheets there are when there is no
+  // such sheet, or says why it cannot be read.
   bool SelectSheet(const std::variant<std::size_t, std::string>& sheet);
 
   // The next row of the selected sheet; false at its end or on an error
@@ -72,6 +78,9 @@ class WorkbookReader {
   // Memory stays bounded: a row holds at most 16,384 cells.
   bool NextRow(SheetRow& row);
 
+  // Why the last call failed, in Chinese (checker/workbook_texts.h); empty
+  // when NextRow came to the end of the sheet. It never names the file:
+  // the caller puts the name it shows before it.
   const std::string& Error() const;
 
  private:

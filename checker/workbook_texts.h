@@ -1,0 +1,95 @@
+// The words of the workbook reader (checker/workbook_reader.h), in UTF-8:
+// why a workbook could not be read. None names the file: the caller puts
+// the name it shows (a file name, or 标准输入) before them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quenlay::checker_texts {
+
+// Opening the file.
+inline constexpr std::string_view kWorkbookNotFound = "文件不存在";
+inline constexpr std::string_view kWorkbookIsDirectory = "这是一个目录";
+inline constexpr std::string_view kWorkbookNoPermission = "没有读取权限";
+inline std::string WorkbookCannotOpen(std::string_view why) { return "无法打开：" + std::string(why); }
+inline constexpr std::string_view kNotZip = "不是工作簿（.xlsx）：不是有效的 zip 文件，或文件不完整";
+inline std::string NotWorkbookZip(std::string_view part) {
+  return "不是工作簿（.xlsx）：这个 zip 文件中没有 " + std::string(part);
+}
+inline std::string NoTemporaryFile(std::string_view why) {
+  return "无法建立读取工作簿所需的临时文件：" + std::string(why);
+}
+inline std::string TemporaryFileError(std::string_view why) {
+  return "读写读取工作簿所需的临时文件时出错：" + std::string(why);
+}
+
+// A part of the workbook (a file inside its zip, such as
+// xl/worksheets/sheet1.xml) that is missing or damaged.
+inline std::string MissingPart(std::string_view part) { return "工作簿已损坏：缺少 " + std::string(part); }
+inline std::string PartUnreadable(std::string_view part) { return "工作簿已损坏：无法解压 " + std::string(part); }
+inline std::string PartBadChecksum(std::string_view part) {
+  return "工作簿已损坏：" + std::string(part) + " 的校验和不符";
+}
+inline std::string PartNotXml(std::string_view part, std::uint64_t line, std::string_view why) {
+  return "工作簿已损坏：" + std::string(part) + " 不是有效的 XML（第 " + std::to_string(line) + " 行：" +
+         std::string(why) + "）";
+}
+inline std::string PartHasDoctype(std::string_view part) {
+  return "工作簿已损坏：" + std::string(part) + " 含有文档类型定义（DOCTYPE），工作簿中不应有，不予读取";
+}
+inline constexpr std::string_view kNoSheets = "工作簿中没有工作表";
+inline std::string SheetWithoutPart(std::string_view sheet) {
+  return "工作簿已损坏：找不到工作表“" + std::string(sheet) + "”的内容";
+}
+inline std::string SheetIsChart(std::string_view sheet) {
+  return "工作表“" + std::string(sheet) + "”是图表，没有单元格";
+}
+
+// Damage inside a sheet; `row` is the row number the spreadsheet shows.
+inline std::string BadCellReference(std::string_view part, std::string_view reference) {
+  return "工作簿已损坏：" + std::string(part) + " 中的单元格位置“" + std::string(reference) + "”无效";
+}
+inline std::string ColumnBeyondLast(std::string_view part, std::uint64_t row) {
+  return "工作簿已损坏：" + std::string(part) + " 第 " + std::to_string(row) +
+         " 行有超出最后一列 XFD（第 16384 列）的单元格";
+}
+inline std::string CellsOutOfOrder(std::string_view part, std::uint64_t row) {
+  return "工作簿已损坏：" + std::string(part) + " 第 " + std::to_string(row) + " 行的单元格不是从左到右排列的";
+}
+inline std::string BadRowNumber(std::string_view part, std::string_view number) {
+  return "工作簿已损坏：" + std::string(part) + " 中的行号“" + std::string(number) + "”无效";
+}
+inline std::string RowsOutOfOrder(std::string_view part, std::uint64_t row) {
+  return "工作簿已损坏：" + std::string(part) + " 第 " + std::to_string(row) + " 行出现在后面的行之后";
+}
+inline std::string BadCellType(std::string_view part, std::uint64_t row, std::string_view type) {
+  return "工作簿已损坏：" + std::string(part) + " 第 " + std::to_string(row) + " 行有未知类型“" + std::string(type) +
+         "”的单元格";
+}
+inline std::string BadSharedString(std::string_view part, std::uint64_t row, std::string_view index) {
+  return "工作簿已损坏：" + std::string(part) + " 第 " + std::to_string(row) + " 行引用了不存在的共享字符串“" +
+         std::string(index) + "”";
+}
+
+// Picking a sheet: the names there are, as “名单”、“Sheet2”.
+inline std::string SheetList(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += "、";
+    list += "“" + names[i] + "”";
+  }
+  return list;
+}
+inline std::string NoSheetNamed(std::string_view name, const std::vector<std::string>& names) {
+  return "工作簿中没有名为“" + std::string(name) + "”的工作表；现有工作表：" + SheetList(names);
+}
+inline std::string NoSheetNumber(std::size_t number, const std::vector<std::string>& names) {
+  return "工作簿中没有第 " + std::to_string(number) + " 张工作表，只有 " + std::to_string(names.size()) + " 张：" +
+         SheetList(names);
+}
+inline constexpr std::string_view kNoSheetSelected = "尚未选择工作表";
+
+}  // namespace quenlay::checker_texts
