@@ -1,5 +1,6 @@
 #include "checker/workbook_writer.h"
 
+#include <unzip.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -24,6 +25,11 @@ constexpr std::size_t kSheetNameCharacters = 31;
 constexpr std::uint32_t kWidthRows = 1000;
 constexpr double kNarrowest = 8;
 constexpr double kWidest = 60;
+// What the XML of a sheet of rows holds beside its rows, at least: its
+// declaration, the frozen pane, the filter, the margins (about 640 bytes in
+// all) and a <col> of some 50 bytes for each column.
+constexpr unsigned long long kSheetFrame = 500;
+constexpr unsigned long long kColumnFrame = 45;
 // A pale red under every cell of a row to look into.
 constexpr lxw_color_t kShade = 0xFDE2DD;
 
@@ -165,7 +171,8 @@ struct WorkbookWriter::State {
   lxw_format* bold = nullptr;
   lxw_format* shade = nullptr;
   std::vector<lxw_worksheet*> rowSheets;
-  std::vector<lxw_row_t> lastRows;  // of each sheet of rows
+  std::vector<lxw_row_t> lastRows;           // of each sheet of rows
+  std::vector<unsigned long long> rowBytes;  // the XML of the rows of each, at the end
   lxw_worksheet* summary = nullptr;
   lxw_row_t nextRow = 0;       // on the last sheet of rows
   std::uint32_t rowsSeen = 0;  // for the widths
@@ -221,6 +228,25 @@ struct WorkbookWriter::State {
     if (std::fflush(sheet->optimize_tmpfile) == 0 && !std::ferror(sheet->optimize_tmpfile)) return true;
     Fail(checker_texts::CannotWriteWorkbookRows(path, errno != 0 ? std::strerror(errno) : ""));
     return false;
+  }
+
+  // Whether the workbook holds each sheet of rows whole. libxlsxwriter copies
+  // the rows into one more temporary file for each sheet as it writes the
+  // workbook, and does not look whether they got there: a sheet that holds
+  // less than its rows and its frame was cut short (its temporary folder
+  // full). A loss of the last few hundred bytes alone goes unseen.
+  bool SheetsWhole() {
+    unzFile zip = unzOpen64(staged.NarrowPath.c_str());
+    bool whole = zip != nullptr;
+    for (std::size_t i = 0; whole && i < rowSheets.size(); ++i) {
+      const std::string name = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+      unz_file_info64 info{};
+      whole = unzLocateFile(zip, name.c_str(), 1) == UNZ_OK &&
+              unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+              info.uncompressed_size >= rowBytes[i] + kSheetFrame + kColumnFrame * header.size();
+    }
+    if (zip != nullptr) unzClose(zip);
+    return whole;
   }
 
   // Sets what only the end of the rows tells: the filter over all of them
@@ -360,6 +386,9 @@ bool WorkbookWriter::Close() {
   if (!s.failed) {
     for (lxw_worksheet* sheet : s.rowSheets) {
       if (!s.Flushed(sheet)) break;
+      // 0, and no check, where a long cannot tell (past 2 GiB on Windows).
+      const long bytes = std::ftell(sheet->optimize_tmpfile);
+      s.rowBytes.push_back(bytes > 0 ? static_cast<unsigned long long>(bytes) : 0);
     }
   }
   if (s.failed) {
@@ -374,6 +403,11 @@ bool WorkbookWriter::Close() {
   if (result != LXW_NO_ERROR) {
     RemoveStagedFile(s.staged);
     s.Fail(checker_texts::CannotWriteWorkbook(s.path, LibraryError(result, systemError)));
+    return false;
+  }
+  if (!s.SheetsWhole()) {
+    RemoveStagedFile(s.staged);
+    s.Fail(checker_texts::WorkbookCutShort(s.path));
     return false;
   }
   std::string systemMessage;

@@ -30,6 +30,11 @@ inline std::string CannotWriteWorkbookRows(std::string_view path, std::string_vi
   return WithDetail("无法写出工作簿 " + std::string(path) + " 的临时文件", detail);
 }
 
+// A sheet of the written workbook holds fewer rows than were written.
+inline std::string WorkbookCutShort(std::string_view path) {
+  return "无法写出工作簿 " + std::string(path) + "：工作表不完整，临时文件所在的磁盘可能已满";
+}
+
 inline std::string CannotMoveWorkbook(std::string_view path, std::string_view detail) {
   return WithDetail("无法把工作簿存为 " + std::string(path), detail);
 }

@@ -3,6 +3,7 @@
 // cell as it stands, header, filter, shading, sheets and summary.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unzip.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -364,6 +365,49 @@ TEST_F(WorkbookWriterTest, SaysWhyAWorkbookCannotBeWrittenAndKeepsTheEarlierFile
   EXPECT_FALSE(closed);
   EXPECT_EQ(error.rfind("无法写出工作簿 " + path.string(), 0), 0u) << error;
   EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(path), "an earlier file");
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"结果.xlsx"});
+}
+
+// libxlsxwriter copies each sheet's rows into one more temporary file as it
+// writes the workbook, and goes on when that fails: a sheet cut short must
+// not pass for a workbook.
+TEST_F(WorkbookWriterTest, SaysSoWhenASheetWasCutShortAtTheEnd) {
+  const auto write = [&](const fs::path& path, rlim_t limit, std::string& error) {
+    WorkbookWriter writer(path.string(), "检查结果", kHeader);
+    for (int line = 1; line <= 20000; ++line) {
+      writer.Row(Views(CheckedRow(line, "1101011990030" + std::to_string(10000 + line))), false);
+    }
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit lower = before;
+    lower.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lower);
+    const bool closed = writer.Close();
+    setrlimit(RLIMIT_FSIZE, &before);
+    error = writer.Error();
+    return closed;
+  };
+  // The size of the sheet's XML, from a workbook written whole.
+  std::string error;
+  const fs::path whole = folder_ / "whole.xlsx";
+  ASSERT_TRUE(write(whole, RLIM_INFINITY, error)) << error;
+  unzFile zip = unzOpen64(whole.string().c_str());
+  ASSERT_NE(zip, nullptr);
+  unz_file_info64 info{};
+  ASSERT_EQ(unzLocateFile(zip, "xl/worksheets/sheet1.xml", 1), UNZ_OK);
+  ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+  unzClose(zip);
+  fs::remove(whole);
+
+  // The rows' own temporary file fits under the limit, the sheet's XML not.
+  const fs::path path = folder_ / "结果.xlsx";
+  std::ofstream(path) << "an earlier file";
+  std::signal(SIGXFSZ, SIG_IGN);
+  const bool closed = write(path, info.uncompressed_size - 400, error);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(error, "无法写出工作簿 " + path.string() + "：工作表不完整，临时文件所在的磁盘可能已满");
   EXPECT_EQ(ReadFile(path), "an earlier file");
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"结果.xlsx"});
 }
