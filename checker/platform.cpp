@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 
 #include "text/windows_arguments.h"  // windows.h, without min and max
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -171,6 +174,87 @@ int LocalDateToday() {
   return DateNumber(tm);
 }
 
+namespace {
+
+// `wide` in the ANSI code page, false when it holds a character the code page
+// lacks (never a look-alike "best fit" in its place).
+bool InAnsiCodePage(const std::wstring& wide, std::string& ansi) {
+  ansi.clear();
+  if (wide.empty()) return true;
+  if (GetACP() == CP_UTF8) {
+    ansi = Utf8(wide.c_str());
+    return true;
+  }
+  BOOL usedDefault = FALSE;
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
+  if (length <= 0 || usedDefault) return false;
+  ansi.assign(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), length, nullptr, &usedDefault);
+  return !usedDefault;
+}
+
+}  // namespace
+
+StagedFile CreateStagedFile(const std::string& utf8Path) {
+  StagedFile staged;
+  const std::wstring path = Wide(utf8Path);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    staged.SystemMessage = std::strerror(EISDIR);
+    return staged;
+  }
+  const std::size_t separator = path.find_last_of(L"\\/:");
+  const std::wstring folder = separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+  std::string narrowFolder;
+  if (!InAnsiCodePage(folder, narrowFolder)) {
+    const DWORD length = GetShortPathNameW(folder.c_str(), nullptr, 0);
+    std::wstring shortFolder(length, L'\0');
+    if (length == 0 || GetShortPathNameW(folder.c_str(), shortFolder.data(), length) == 0) {
+      staged.SystemMessage = SystemMessage(GetLastError());
+      return staged;
+    }
+    shortFolder.resize(std::wcslen(shortFolder.c_str()));
+    if (!InAnsiCodePage(shortFolder, narrowFolder)) {
+      staged.SystemMessage = SystemMessage(ERROR_NO_UNICODE_TRANSLATION);
+      return staged;
+    }
+  }
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name =
+        "~quenlay-check-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) + ".tmp";
+    const std::wstring wideName = folder + Wide(name);
+    const HANDLE file =
+        CreateFileW(wideName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      staged.NarrowPath = narrowFolder + name;
+      staged.Utf8Path = Utf8(wideName.c_str());
+      return staged;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS) {
+      staged.SystemMessage = SystemMessage(error);
+      return staged;
+    }
+  }
+  staged.SystemMessage = SystemMessage(ERROR_FILE_EXISTS);
+  return staged;
+}
+
+bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path, std::string& systemMessage) {
+  if (MoveFileExW(Wide(staged.Utf8Path).c_str(), Wide(utf8Path).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  systemMessage = SystemMessage(GetLastError());
+  return false;
+}
+
+void RemoveStagedFile(const StagedFile& staged) { DeleteFileW(Wide(staged.Utf8Path).c_str()); }
+
 #else
 // ------------------------------------------------------------------ POSIX
 
@@ -244,6 +328,43 @@ int LocalDateToday() {
   localtime_r(&now, &tm);
   return DateNumber(tm);
 }
+
+StagedFile CreateStagedFile(const std::string& utf8Path) {
+  StagedFile staged;
+  struct stat status;
+  if (stat(utf8Path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    staged.SystemMessage = std::strerror(EISDIR);
+    return staged;
+  }
+  const std::size_t slash = utf8Path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : utf8Path.substr(0, slash + 1);
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name =
+        folder + ".quenlay-check-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
+    // 0666 less the umask, as any file the user makes.
+    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file >= 0) {
+      close(file);
+      staged.NarrowPath = staged.Utf8Path = name;
+      return staged;
+    }
+    if (errno != EEXIST) {
+      staged.SystemMessage = std::strerror(errno);
+      return staged;
+    }
+  }
+  staged.SystemMessage = std::strerror(EEXIST);
+  return staged;
+}
+
+bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path, std::string& systemMessage) {
+  if (std::rename(staged.NarrowPath.c_str(), utf8Path.c_str()) == 0) return true;
+  systemMessage = std::strerror(errno);
+  return false;
+}
+
+void RemoveStagedFile(const StagedFile& staged) { unlink(staged.NarrowPath.c_str()); }
 
 #endif
 

@@ -67,4 +67,24 @@ bool StandardErrorIsTerminal();
 // Today's local date as a number YYYYMMDD.
 int LocalDateToday();
 
+// A new, empty file in the folder of `utf8Path`, for a C library that opens
+// its output by a narrow name with fopen and is to replace `utf8Path` with it
+// once the file is whole (ReplaceWithStagedFile): until then a file already at
+// `utf8Path` stays as it was. On Windows fopen takes the name in the ANSI code
+// page, so the folder is given in that code page (by its short name when it
+// holds characters the code page lacks) and the file gets an ASCII name.
+struct StagedFile {
+  std::string NarrowPath;     // the name for fopen; empty when it failed
+  std::string Utf8Path;       // the same file in UTF-8
+  std::string SystemMessage;  // the system's words when it failed
+};
+StagedFile CreateStagedFile(const std::string& utf8Path);
+
+// Moves the staged file to `utf8Path`, replacing a file there. False with the
+// system's words in `systemMessage`.
+bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path, std::string& systemMessage);
+
+// Removes a staged file that is not to be kept.
+void RemoveStagedFile(const StagedFile& staged);
+
 }  // namespace quenlay::checker

@@ -16,11 +16,20 @@ namespace quenlay::checker {
 
 class WorkbookWriter {
  public:
+  // The rows a sheet holds, its header among them.
+  static constexpr std::uint32_t kMaxRowsPerSheet = 1048576;
+
   // Starts a workbook at `utf8Path` with a sheet of rows named `sheetName`;
   // its first row is `header`, frozen and with a filter over every row.
   // A sheet holds at most 1,048,576 rows: the rows after that go on to a
-  // sheet named `sheetName` + " (2)" and so on, each with the header again.
-  WorkbookWriter(const std::string& utf8Path, std::string_view sheetName, const std::vector<std::string>& header);
+  // sheet named `sheetName` + " (2)" and so on, each with the header again
+  // (`rowsPerSheet`, header included, lets the tests fill sheets sooner).
+  // The workbook is written to a new file in the same folder and takes the
+  // place of `utf8Path` only when it is whole, so that a file already there
+  // stays as it was when writing fails; that the file cannot be made (no such
+  // folder, no permission) shows at once, in Ok().
+  WorkbookWriter(const std::string& utf8Path, std::string_view sheetName, const std::vector<std::string>& header,
+                 std::uint32_t rowsPerSheet = kMaxRowsPerSheet);
   ~WorkbookWriter();
   WorkbookWriter(const WorkbookWriter&) = delete;
   WorkbookWriter& operator=(const WorkbookWriter&) = delete;
@@ -29,15 +38,19 @@ class WorkbookWriter {
   bool Ok() const;
 
   // One row of UTF-8 fields, as many as the header has (fewer: the rest
-  // empty); `shaded` rows get a light fill so that they stand out.
+  // empty; more: the rest left out); `shaded` rows get a light fill so that
+  // they stand out. Each field is a text cell showing it as it stands; one
+  // longer than the 32,767 characters a cell holds is cut and ends in "…".
   void Row(const std::vector<std::string_view>& fields, bool shaded);
 
   // A second sheet named `sheetName`: two columns, a label and a count per
-  // line, the first line a header.
+  // line, the first line a header. Counts of digits are numbers, so that
+  // they can be summed. Comes after the last row.
   void Summary(std::string_view sheetName, const std::vector<std::pair<std::string, std::string>>& lines);
 
   // Writes the workbook out. False with the reason in Error() (in Chinese,
-  // with the system's words where there are some).
+  // with the system's words where there are some). Without it, the
+  // destructor leaves no file behind.
   bool Close();
 
   const std::string& Error() const;

@@ -1,0 +1,45 @@
+// The words of quenlay-check's workbook writer, in UTF-8: why a workbook
+// could not be written. The caller names the program before them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quenlay::checker_texts {
+
+// `detail` is what the system (or the workbook library) says, in its own
+// words; left out when it says nothing.
+inline std::string WithDetail(std::string text, std::string_view detail) {
+  if (!detail.empty()) {
+    text += "：";
+    text += detail;
+  }
+  return text;
+}
+
+inline std::string CannotCreateWorkbook(std::string_view path, std::string_view detail) {
+  return WithDetail("无法创建工作簿 " + std::string(path), detail);
+}
+
+inline std::string CannotWriteWorkbook(std::string_view path, std::string_view detail) {
+  return WithDetail("无法写出工作簿 " + std::string(path), detail);
+}
+
+// The rows wait in a temporary file until the workbook is written out.
+inline std::string CannotWriteWorkbookRows(std::string_view path, std::string_view detail) {
+  return WithDetail("无法写出工作簿 " + std::string(path) + " 的临时文件", detail);
+}
+
+// A sheet of the written workbook holds fewer rows than were written.
+inline std::string WorkbookCutShort(std::string_view path) {
+  return "无法写出工作簿 " + std::string(path) + "：工作表不完整，临时文件所在的磁盘可能已满";
+}
+
+inline std::string CannotMoveWorkbook(std::string_view path, std::string_view detail) {
+  return WithDetail("无法把工作簿存为 " + std::string(path), detail);
+}
+
+// Written at the end of a field cut to the length a cell holds.
+inline constexpr std::string_view kCellCutMark = "…";
+
+}  // namespace quenlay::checker_texts
