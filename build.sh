@@ -5,7 +5,8 @@
 #   ./build.sh test     build and run every test
 #   ./build.sh windows  the Windows programs, their tests under Wine and the
 #                       installer and zip, in ./build-windows-qt (the first
-#                       time it also builds Qt for Windows, about 35 minutes)
+#                       time it also builds Qt for Windows, about 35 minutes,
+#                       and the workbook libraries, about a minute)
 #   ./build.sh deps [package...]
 #                       only install what is missing, and the named packages
 #
@@ -52,6 +53,7 @@ fi
 [ "$mode" = deps ] && exit 0
 if [ "$mode" = windows ]; then
   tools/build-windows-qt.sh
+  tools/build-windows-libs.sh
   exec cmake --workflow --preset windows-qt
 fi
 

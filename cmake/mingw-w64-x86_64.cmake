@@ -20,8 +20,26 @@ set(CMAKE_RC_COMPILER ${quenlay_mingw}-windres)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Libraries and packages only from the target's folder, programs from the
-# build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${quenlay_mingw})
+# build machine. The workbook libraries of quenlay-check, which Debian has
+# not for MinGW-w64, are searched first in the folder of
+# tools/build-windows-libs.sh (static libraries built from Debian's sources):
+# QUENLAY_WINDOWS_LIBS when set (cache or environment variable), else the
+# folder the script names for the host's packages now, asked at every
+# configure so that a newer package version finds its own build.
+set(QUENLAY_WINDOWS_LIBS "$ENV{QUENLAY_WINDOWS_LIBS}" CACHE PATH
+    "The workbook libraries for MinGW-w64 (empty: the folder tools/build-windows-libs.sh --path names)")
+set(quenlay_windows_libs "${QUENLAY_WINDOWS_LIBS}")
+get_property(quenlay_trying GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT quenlay_windows_libs AND NOT quenlay_trying)
+  execute_process(
+    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../tools/build-windows-libs.sh" --path
+    OUTPUT_VARIABLE quenlay_windows_libs OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+    RESULT_VARIABLE quenlay_windows_libs_status)
+  if(NOT quenlay_windows_libs_status EQUAL 0)
+    set(quenlay_windows_libs "")
+  endif()
+endif()
+set(CMAKE_FIND_ROOT_PATH ${quenlay_windows_libs} /usr/${quenlay_mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -45,7 +63,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR
 # must not happen in several programs at once (the build runs the generator
 # for two tables side by side, CTest runs tests in parallel), so it is made
 # here, once, before anything runs.
-get_property(quenlay_trying GLOBAL PROPERTY IN_TRY_COMPILE)
 if(NOT quenlay_trying AND NOT EXISTS "${QUENLAY_WINEPREFIX}/system.reg")
   message(STATUS "Making Wine's folder ${QUENLAY_WINEPREFIX}")
   execute_process(

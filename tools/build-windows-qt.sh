@@ -25,8 +25,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 patches=("$here"/windows-qt/*.patch)
 [ -e "${patches[0]}" ] || patches=()
 
-mingw=x86_64-w64-mingw32
-cache_root=${QUENLAY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quenlay}
+source "$here/windows-build-common.sh"
 
 host_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null) || {
   echo "qt6-base-dev is not installed: the Windows Qt is built with its tools (./build.sh deps)" >&2
@@ -36,19 +35,7 @@ upstream=${host_version%%+*}
 upstream=${upstream%%-*}
 
 # --- Configure: only what the window and its tests use -----------------------------
-toolchain=$(cat <<EOF
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER $mingw-gcc-posix)
-set(CMAKE_CXX_COMPILER $mingw-g++-posix)
-set(CMAKE_RC_COMPILER $mingw-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/$mingw)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOF
-)
+toolchain=$mingw_toolchain
 
 options=(
   -DCMAKE_BUILD_TYPE=Release
@@ -89,12 +76,7 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-for tool in $mingw-g++-posix cmake ninja dpkg-source; do
-  command -v "$tool" >/dev/null || {
-    echo "$tool is missing (./build.sh deps mingw-w64 dpkg-dev)" >&2
-    exit 1
-  }
-done
+require_tools $mingw-g++-posix cmake ninja dpkg-source
 
 work=$cache_root/qt-$upstream-mingw64-$key.work
 rm -rf "$work"
@@ -102,24 +84,7 @@ mkdir -p "$work"
 cd "$work"
 
 # --- The source and the toolchain ----------------------------------------------------------------
-# The archive that serves the host Qt, as apt knows it ("500 URI suite/main ...").
-if ! apt-get source --print-uris "qt6-base=$host_version" >/dev/null 2>&1; then
-  read -r uri suite < <(apt-cache policy qt6-base-dev |
-    awk '/^ +[0-9]+ +https?:\/\// { split($3, s, "/"); print $2, s[1]; exit }')
-  [ -n "${uri:-}" ] || { echo "no Debian archive serves qt6-base-dev here" >&2; exit 1; }
-  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  echo "Adding the source packages of $uri $suite to apt (/etc/apt/sources.list.d/quenlay-deb-src.sources)"
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-    "$uri" "$suite" "$keyring" | "${sudo[@]}" tee /etc/apt/sources.list.d/quenlay-deb-src.sources >/dev/null
-  "${sudo[@]}" apt-get update -qq
-fi
-echo "Fetching Debian's qt6-base $host_version source"
-apt-get source -qq "qt6-base=$host_version" >fetch.log 2>&1 || {
-  cat fetch.log >&2
-  exit 1
-}
+fetch_debian_source qt6-base-dev
 src=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 [ -n "$src" ] || { echo "apt-get source left no qt6-base folder" >&2; exit 1; }
 printf '%s\n' "$toolchain" >toolchain.cmake
