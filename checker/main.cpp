@@ -21,13 +21,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const checker::Options& options = std::get<checker::Options>(parsed);
-  if (options.Help) {
-    checker::WriteText(stdout, quenlay::checker_texts::kHelp);
-    return std::fflush(stdout) == 0 ? 0 : 2;
-  }
-  if (options.Version) {
-    checker::WriteText(stdout, std::string(quenlay::checker_texts::kProgram) + " " + quenlay::build::kVersion + "\n");
-    return std::fflush(stdout) == 0 ? 0 : 2;
+  if (options.Help || options.Version) {
+    const std::string text =
+        options.Help ? std::string(quenlay::checker_texts::kHelp)
+                     : std::string(quenlay::checker_texts::kProgram) + " " + quenlay::build::kVersion + "\n";
+    // Every byte must get out: a full disk or a closed pipe is an error.
+    const bool written = checker::WriteText(stdout, text);
+    if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return 0;
+    checker::WriteText(stderr, std::string(quenlay::checker_texts::kProgram) + ": " +
+                                   quenlay::checker_texts::WriteError(checker::LastErrorText()) + "\n");
+    return 2;
   }
   const quenlay::RegionTables tables = quenlay::LoadRegionTables();
   return checker::RunChecker(options, tables, stdin, stdout, stderr);

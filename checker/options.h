@@ -12,13 +12,24 @@
 
 namespace quenlay::checker {
 
+enum class OutputEncoding { Utf8, Gbk };
+
 struct Options {
   std::vector<std::string> Files;  // "-" for standard input; none: standard input
   // CSV input: the column's 1-based number or its header name. Without it,
   // one number a line.
   std::optional<std::variant<std::size_t, std::string>> Column;
+  // Workbook input: the sheet's 1-based number or its name; the first
+  // without it.
+  std::optional<std::variant<std::size_t, std::string>> Sheet;
   InputEncoding Encoding = InputEncoding::Utf8;
+  std::optional<char> Delimiter;  // CSV input; a comma (a tab for UTF-16 text) without it
   OutputFormat Format = OutputFormat::Csv;
+  std::optional<std::string> Output;                     // a file for the rows; standard output without it
+  OutputEncoding ResultEncoding = OutputEncoding::Utf8;  // CSV and TSV; JSON Lines and workbooks are always UTF-8
+  bool ByteOrderMark = false;                            // a UTF-8 byte-order mark first in CSV and TSV
+  bool ResultsOnly = false;                              // no input columns before the check fields
+  bool Normalize = false;                                // spreadsheet damage that can be undone is undone first
   bool InvalidOnly = false;
   std::optional<int> Today;  // YYYYMMDD
   bool Help = false;

@@ -28,6 +28,8 @@ int DateNumber(const std::tm& tm) { return (tm.tm_year + 1900) * 10000 + (tm.tm_
 
 }  // namespace
 
+std::string LastErrorText() { return std::strerror(errno); }
+
 #ifdef _WIN32
 // ------------------------------------------------------------------ Windows
 
@@ -124,6 +126,12 @@ OpenedFile OpenForReading(const std::string& utf8Path) {
   return {file, OpenFailure::None, {}};
 }
 
+std::FILE* OpenForWriting(const std::string& utf8Path, std::string& error) {
+  std::FILE* file = _wfopen(Wide(utf8Path).c_str(), L"wb");
+  if (!file) error = std::strerror(errno);
+  return file;
+}
+
 long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string& error) {
   const int count = _read(_fileno(file), buffer, static_cast<unsigned>(size > (1u << 30) ? 1u << 30 : size));
   if (count < 0) error = std::strerror(errno);
@@ -166,6 +174,7 @@ std::FILE* OpenTemporaryFile(std::string& error) {
 }
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
 int LocalDateToday() {
   const std::time_t now = std::time(nullptr);
@@ -287,6 +296,12 @@ OpenedFile OpenForReading(const std::string& utf8Path) {
   return {file, OpenFailure::None, {}};
 }
 
+std::FILE* OpenForWriting(const std::string& utf8Path, std::string& error) {
+  std::FILE* file = std::fopen(utf8Path.c_str(), "wb");
+  if (!file) error = std::strerror(errno);
+  return file;
+}
+
 long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string& error) {
   for (;;) {
     const ssize_t count = read(fileno(file), buffer, size);
@@ -321,6 +336,7 @@ std::FILE* OpenTemporaryFile(std::string& error) {
 }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 
 int LocalDateToday() {
   const std::time_t now = std::time(nullptr);

@@ -40,6 +40,14 @@ struct OpenedFile {
 // Opens a file for reading bytes; a directory is refused, not opened.
 OpenedFile OpenForReading(const std::string& utf8Path);
 
+// Opens (creates or empties) a file for writing bytes; nullptr with the
+// system's words in `error` when it cannot.
+std::FILE* OpenForWriting(const std::string& utf8Path, std::string& error);
+
+// The system's words for the error of the last failed call of the C
+// library (errno), such as a write to a full disk.
+std::string LastErrorText();
+
 // Reads up to `size` bytes, waiting only for the first of them: what a pipe
 // or a terminal has ready comes back at once. The count of bytes, 0 at the
 // end of the input, or -1 with the system's words in `error`.
@@ -61,8 +69,10 @@ std::optional<std::uint64_t> TellFile(std::FILE* file);
 // may not write.
 std::FILE* OpenTemporaryFile(std::string& error);
 
-// Whether standard error is a terminal (or a Windows console).
+// Whether standard error, or standard output, is a terminal (or a Windows
+// console).
 bool StandardErrorIsTerminal();
+bool StandardOutputIsTerminal();
 
 // Today's local date as a number YYYYMMDD.
 int LocalDateToday();

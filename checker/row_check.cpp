@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "checker/checker_texts.h"
+#include "checker/damage_texts.h"
+#include "idnumber/entry_damage.h"
 #include "idnumber/id_query.h"
 #include "messages/messages.h"
+#include "region/digits.h"
 
 namespace quenlay::checker {
 
@@ -110,22 +113,78 @@ const RegionText& RegionNameCache::Names(std::string_view code, int birthYear) {
 
 // ------------------------------------------------------------------ one row
 
-RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int today)
-    : tables_(tables), encoding_(encoding), today_(DateOfNumber(today)), names_(tables) {
+RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int today, bool normalize)
+    : tables_(tables), encoding_(encoding), normalize_(normalize), today_(DateOfNumber(today)), names_(tables) {
   for (char check : std::string_view("0123456789X")) {
     questions_.push_back(messages::WrongCheckQuestion(check));
     plainQuestions_.push_back(IsPlainText(questions_.back()));
   }
 }
 
-const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length) {
+// A cell a workbook stores as a number, a date or a formula: what it holds is
+// no longer what was typed, so the window's rules do not read it.
+const CheckedRow& RowChecker::CheckStored(std::string_view utf8, StoredAs stored) {
   CheckedRow& row = row_;
+  row.input_.clear();
+  AppendRepairedUtf8(utf8, row.input_);
+  row.Input = row.input_;
+  switch (stored) {
+    case StoredAs::Number:
+      row.Status = RowStatus::StoredAsNumber;
+      SetMessage(row, checker_texts::kStoredAsNumber);
+      // Fifteen digits fit in a number whole: the old number is still there.
+      if (utf8.size() == 15 && AllDigits(utf8)) row.Hint = checker_texts::kHintFifteenDigitsStoredAsNumber;
+      break;
+    case StoredAs::Date:
+      row.Status = RowStatus::StoredAsDate;
+      SetMessage(row, checker_texts::kStoredAsDate);
+      break;
+    case StoredAs::Formula:
+    case StoredAs::Text:  // not met: text is read by the rules
+      row.Status = RowStatus::Formula;
+      SetMessage(row, checker_texts::kStoredAsFormula);
+      break;
+  }
+  return row;
+}
+
+// The hint of a row the window's rules turned down, from the text they read.
+void RowChecker::SetHint(std::string_view gbk) {
+  const EntryDamage damage = DiagnoseEntry(gbk);
+  if (damage == EntryDamage::None) return;
+  row_.hint_ = checker_texts::DamageHints(damage);
+  row_.Hint = row_.hint_;
+}
+
+namespace {
+
+// Whether GBK text holds a four-byte GB18030 character: lead byte, digit,
+// lead byte, digit. No GBK pair has a digit as its second byte.
+bool HasGb18030FourByteCharacter(std::string_view gbk) {
+  const auto lead = [](char c) {
+    return static_cast<unsigned char>(c) >= 0x81 && static_cast<unsigned char>(c) <= 0xFE;
+  };
+  for (std::size_t i = 0; i + 3 < gbk.size(); ++i) {
+    if (static_cast<unsigned char>(gbk[i]) < 0x80) continue;
+    if (lead(gbk[i]) && IsDigit(gbk[i + 1]) && lead(gbk[i + 2]) && IsDigit(gbk[i + 3])) return true;
+    ++i;  // a pair: its second byte is no lead byte
+  }
+  return false;
+}
+
+}  // namespace
+
+const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length, StoredAs stored) {
+  CheckedRow& row = row_;
+  row.Hint = {};
+  row.Normalized = {};
   row.Number18 = {};
   row.Check = 0;
   row.Region = nullptr;
   row.Sex = {};
   row.BirthDate = {};
   row.DateValid.reset();
+  if (stored != StoredAs::Text) return CheckStored(text, stored);
 
   const bool gbk = encoding_ == InputEncoding::Gbk;
   if (length > text.size() || text.size() > kMaxRowBytes) {
@@ -167,7 +226,17 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
   if (!wellFormed) {
     row.Status = RowStatus::BadEncoding;
     SetMessage(row, gbk ? checker_texts::kNotGbk : checker_texts::kNotUtf8);
+    if (gbk && HasGb18030FourByteCharacter(text)) row.Hint = checker_texts::kHintGb18030FourBytes;
     return row;
+  }
+  if (normalize_) {
+    NormalizedEntry normalized = NormalizeEntry(query);
+    if (normalized.Changed != EntryDamage::None) {
+      normalizedGbk_ = std::move(normalized.Text);
+      query = normalizedGbk_;
+      row.normalized_ = checker_texts::NormalizeChanges(normalized.Changed);
+      row.Normalized = row.normalized_;
+    }
   }
 
   // A wrong check character is asked about in the window; the checker
@@ -176,6 +245,7 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
   if (reading.Rejection) {
     row.Status = *reading.Rejection == IdRejection::WrongLength ? RowStatus::WrongLength : RowStatus::NotDigits;
     SetMessage(row, messages::RejectionMessage(*reading.Rejection));
+    SetHint(query);
     return row;
   }
   const IdNumber* const id = &reading.Id;
@@ -184,6 +254,7 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length)
     row.Status = RowStatus::WrongCheck;
     row.Message = questions_[question];
     row.PlainMessage = plainQuestions_[question];
+    SetHint(query);
   } else {
     row.Status = RowStatus::Ok;
     row.Message = {};

@@ -20,10 +20,26 @@ namespace quenlay::checker {
 
 enum class InputEncoding { Utf8, Gbk };
 
-enum class RowStatus : unsigned char { Ok, WrongCheck, WrongLength, NotDigits, BadEncoding };
+// The statuses of a row: the window's answers, then what only a list can
+// hold: bytes that are no text, and workbook cells that hold no typed
+// number (a number, a date, a formula).
+enum class RowStatus : unsigned char {
+  Ok,
+  WrongCheck,
+  WrongLength,
+  NotDigits,
+  BadEncoding,
+  StoredAsNumber,
+  StoredAsDate,
+  Formula,
+};
 
 // The names of the statuses, in the order of RowStatus.
-inline constexpr std::string_view kStatusNames[] = {"ok", "wrong_check", "wrong_length", "not_digits", "bad_encoding"};
+inline constexpr std::string_view kStatusNames[] = {"ok",           "wrong_check",      "wrong_length",   "not_digits",
+                                                    "bad_encoding", "stored_as_number", "stored_as_date", "formula"};
+
+// How a workbook stores a cell; text for every other input.
+enum class StoredAs : unsigned char { Text, Number, Date, Formula };
 inline constexpr std::size_t kStatusCount = std::size(kStatusNames);
 
 constexpr std::string_view StatusName(RowStatus status) { return kStatusNames[static_cast<std::size_t>(status)]; }
@@ -100,10 +116,12 @@ class RegionNameCache {
 // itself, the checker, or the text it was given, valid until the next check.
 struct CheckedRow {
   RowStatus Status = RowStatus::Ok;
-  std::string_view Input;     // the row's text as read; ill-formed bytes as U+FFFD
-  std::string_view Message;   // the window's words for the status; empty for ok
-  bool PlainMessage = true;   // IsPlainText(Message)
-  std::string_view Number18;  // ok and wrong_check only, as the rest below
+  std::string_view Input;       // the row's text as read; ill-formed bytes as U+FFFD
+  std::string_view Message;     // the window's words for the status; empty for ok
+  bool PlainMessage = true;     // IsPlainText(Message)
+  std::string_view Hint;        // not ok: what spreadsheet damage most likely did to the entry; often empty
+  std::string_view Normalized;  // with normalising: what was undone before the check; empty when nothing
+  std::string_view Number18;    // ok and wrong_check only, as the rest below
   char Check = 0;
   const RegionText* Region = nullptr;
   std::string_view Sex;        // 男 or 女
@@ -120,29 +138,43 @@ struct CheckedRow {
  private:
   friend class RowChecker;
   std::string input_;  // Input when it is not the text as given
+  std::string hint_;
+  std::string normalized_;
   char number18_[18] = {};
   char birthDate_[10] = {};
 };
 
 class RowChecker {
  public:
-  // `today` is a date YYYYMMDD.
-  RowChecker(const RegionTables& tables, InputEncoding encoding, int today);
+  // `today` is a date YYYYMMDD. With `normalize`, the spreadsheet damage
+  // that can be undone (idnumber/entry_damage.h) is undone before the
+  // window's rules read an entry.
+  RowChecker(const RegionTables& tables, InputEncoding encoding, int today, bool normalize = false);
+
+  // The encoding of the rows to come (UTF-8 for a UTF-16 file or a workbook).
+  void SetEncoding(InputEncoding encoding) { encoding_ = encoding; }
 
   // Checks one row. `text` is what was kept of it (at most kMaxRowBytes
   // bytes, in the input encoding, without the line end) and `length` its
-  // whole length in bytes. The result is valid until the next call.
-  const CheckedRow& Check(std::string_view text, std::uint64_t length);
+  // whole length in bytes. A workbook cell stored other than as text gets
+  // the status that says so, with its stored value as the input. The result
+  // is valid until the next call.
+  const CheckedRow& Check(std::string_view text, std::uint64_t length, StoredAs stored = StoredAs::Text);
   const CheckedRow& Check(std::string_view text) { return Check(text, text.size()); }
 
  private:
+  const CheckedRow& CheckStored(std::string_view utf8, StoredAs stored);
+  void SetHint(std::string_view gbk);
+
   const RegionTables& tables_;
   InputEncoding encoding_;
+  bool normalize_;
   std::chrono::year_month_day today_;
   RegionNameCache names_;
   std::vector<std::string> questions_;  // the check-character question for '0'-'9' and 'X'
   std::vector<bool> plainQuestions_;
-  std::string gbk_;  // the row in GBK, as the window hands it to the query
+  std::string gbk_;            // the row in GBK, as the window hands it to the query
+  std::string normalizedGbk_;  // the row with its damage undone
   CheckedRow row_;
 };
 

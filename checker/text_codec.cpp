@@ -99,4 +99,21 @@ void AppendGbkFromUtf8(std::string_view utf8, std::string& gbk) {
   }
 }
 
+char32_t AppendGbkFromUtf8Reporting(std::string_view utf8, std::string& gbk) {
+  char32_t missing = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const utf8::Step step = utf8::Next(utf8, pos);
+    pos += step.length;
+    if (!step.wellFormed) {
+      gbk += '?';
+      continue;
+    }
+    AppendGbk(gbk, step.codePoint);
+    if (step.codePoint >= 0x80 && step.codePoint != 0xFFFD && GbkSize(step.codePoint) == 1 && missing == 0) {
+      missing = step.codePoint;
+    }
+  }
+  return missing;
+}
+
 }  // namespace quenlay::checker

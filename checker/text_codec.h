@@ -42,4 +42,9 @@ bool AppendUtf8FromGbk(std::string_view gbk, std::string& utf8);
 // hold becomes one "?", as the window converts its field.
 void AppendGbkFromUtf8(std::string_view utf8, std::string& gbk);
 
+// As AppendGbkFromUtf8, and returns the first character GBK does not hold,
+// or 0 when it holds them all. U+FFFD, which stands for bytes that were no
+// text, is written "?" without a word: its row already tells.
+char32_t AppendGbkFromUtf8Reporting(std::string_view utf8, std::string& gbk);
+
 }  // namespace quenlay::checker

@@ -37,32 +37,116 @@ TEST(RowWriter, QuotesAndEscapesFieldsForEachFormat) {
     std::string row;
   };
   const Case cases[] = {
-      {OutputFormat::Csv, "a,b", "7,\"a,b\",wrong_length," + wrong + ",,,,,,,,,\n"},
-      {OutputFormat::Csv, "say \"x\"", "7,\"say \"\"x\"\"\",wrong_length," + wrong + ",,,,,,,,,\n"},
-      {OutputFormat::Csv, "a\r\nb", "7,\"a\r\nb\",wrong_length," + wrong + ",,,,,,,,,\n"},
-      {OutputFormat::Csv, "a\tb\\", "7,a\tb\\,wrong_length," + wrong + ",,,,,,,,,\n"},
+      {OutputFormat::Csv, "a,b", "7,\"a,b\",wrong_length," + wrong + ",,,,,,,,,,\n"},
+      {OutputFormat::Csv, "say \"x\"", "7,\"say \"\"x\"\"\",wrong_length," + wrong + ",,,,,,,,,,\n"},
+      {OutputFormat::Csv, "a\r\nb", "7,\"a\r\nb\",wrong_length," + wrong + ",,,,,,,,,,\n"},
+      {OutputFormat::Csv, "a\tb\\", "7,a\tb\\,wrong_length," + wrong + ",,,,,,,,,,\n"},
       {OutputFormat::Tsv, std::string("\\\t\n\r\0\"", 6),
-       "7\t\\\\\\t\\n\\r\\0\"\twrong_length\t" + wrong + "\t\t\t\t\t\t\t\t\t\n"},
+       "7\t\\\\\\t\\n\\r\\0\"\twrong_length\t" + wrong + "\t\t\t\t\t\t\t\t\t\t\n"},
       {OutputFormat::Jsonl, std::string("\"\\/\b\f\n\r\t\x01\x1f\0\x7f", 12),
        "{\"line\":7,\"input\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\\u0000\x7f\",\"status\":\"wrong_length\","
        "\"message\":\"" +
            wrong +
-           "\",\"number18\":\"\",\"check\":\"\",\"province\":\"\",\"city\":\"\","
+           "\",\"hint\":\"\",\"number18\":\"\",\"check\":\"\",\"province\":\"\",\"city\":\"\","
            "\"county\":\"\",\"county_source\":\"\",\"sex\":\"\",\"birth_date\":\"\",\"date_valid\":null}\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Written(c.format, c.input), c.row) << testing::PrintToString(c.input);
 }
 
+// A field from the input that a spreadsheet program would run as a formula
+// gets a ' before it in CSV and TSV (OWASP's CSV injection); JSON Lines, for
+// programs, keeps it as it is. The window's own words are never touched.
+TEST(RowWriter, KeepsSpreadsheetsFromRunningTheInputAsAFormula) {
+  struct Case {
+    std::string input;
+    std::string csv;  // the line and input fields
+  };
+  const Case cases[] = {
+      {"=1+1", "7,'=1+1"},
+      {"+cmd|' /C calc'!A0", "7,'+cmd|' /C calc'!A0"},
+      {"@SUM(1)", "7,'@SUM(1)"},
+      {"-2+3", "7,'-2+3"},
+      {"=HYPERLINK(\"x\",\"y\")", "7,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+      {"\t=1", "7,'\t=1"},
+      {"1=1", "7,1=1"},
+      {std::string("\0"
+                   "12",
+                   3),
+       "7,\"'\\012\""},  // and a NUL is written \0
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Written(OutputFormat::Csv, c.input).starts_with(c.csv + ",")) << testing::PrintToString(c.input);
+  }
+  EXPECT_TRUE(Written(OutputFormat::Tsv, "=1+1").starts_with("7\t'=1+1\t"));
+  EXPECT_TRUE(Written(OutputFormat::Tsv, "\r=1").starts_with("7\t'\\r=1\t"));
+  EXPECT_TRUE(Written(OutputFormat::Jsonl, "=1+1").starts_with("{\"line\":7,\"input\":\"=1+1\","));
+}
+
+// The input's own columns first, unchanged, then the file and the check
+// fields; a clash of names prefixes the check fields.
+TEST(RowWriter, KeepsTheInputsColumnsBeforeTheCheckFields) {
+  RowChecker checker(Tables(), InputEncoding::Utf8, kToday, true);
+  const CheckedRow& row = checker.Check(
+      "\xEF\xBC\x91"
+      "10101199003070011");  // a full-width 1 first
+  const std::vector<std::string> columns = {"张三", "=1+1", "a,\"b\"\n"};
+  const RowSource source{"名单.csv", 5, &columns};
+  const std::string fields =
+      "5,\xEF\xBC\x91"
+      "10101199003070011,ok,,,全角数字改为半角,110101199003070011,1,北京市,市辖区,东城区,2006,男,"
+      "1990-03-07,true\n";
+  struct Case {
+    std::vector<std::string> names;
+    OutputFormat format;
+    std::string header;
+    std::string row;
+  };
+  const Case cases[] = {
+      {{"姓名", "备注", "说明"},
+       OutputFormat::Csv,
+       "姓名,备注,说明,file,line,input,status,message,hint,normalized,number18,check,province,city,county,"
+       "county_source,sex,birth_date,date_valid\n",
+       "张三,'=1+1,\"a,\"\"b\"\"\n\",名单.csv," + fields},
+      {{"姓名", "Status", "=说明"},
+       OutputFormat::Csv,
+       "姓名,Status,'=说明,quenlay_file,quenlay_line,quenlay_input,quenlay_status,quenlay_message,quenlay_hint,"
+       "quenlay_normalized,quenlay_number18,quenlay_check,quenlay_province,quenlay_city,quenlay_county,"
+       "quenlay_county_source,quenlay_sex,quenlay_birth_date,quenlay_date_valid\n",
+       "张三,'=1+1,\"a,\"\"b\"\"\n\",名单.csv," + fields},
+  };
+  for (const Case& c : cases) {
+    OutputBuffer out;
+    RowWriter writer(c.format, out, RowLayout{c.names, true, true});
+    writer.Header();
+    writer.Row(source, row);
+    EXPECT_EQ(out.View(), c.header + c.row);
+  }
+  // JSON Lines: keys must be unique, so unnamed and repeated columns get numbers.
+  OutputBuffer out;
+  RowWriter writer(OutputFormat::Jsonl, out, RowLayout{{"a", "", "a"}, false, false});
+  writer.Row(source, row);
+  EXPECT_TRUE(
+      out.View().starts_with("{\"a\":\"张三\",\"column_2\":\"=1+1\",\"column_3\":\"a,\\\"b\\\"\\n\",\"line\":5,"));
+  // A row with fewer fields than the header: the rest empty.
+  const std::vector<std::string> few = {"李四"};
+  OutputBuffer shortRow;
+  RowWriter(OutputFormat::Csv, shortRow, RowLayout{{"姓名", "备注", "说明"}, false, false})
+      .Row(RowSource{{}, 6, &few}, row);
+  EXPECT_TRUE(shortRow.View().starts_with("李四,,,6,"));
+}
+
 TEST(RowWriter, WritesEveryFieldOfACheckedNumber) {
   EXPECT_EQ(
       Written(OutputFormat::Csv, "132201198101010019"),
-      "7,132201198101010019,ok,,132201198101010019,9,河北省,邢台地区,邢台市,history:1981-1982,男,1981-01-01,true\n");
-  EXPECT_EQ(Written(OutputFormat::Tsv, "11010119900307002x"),
-            "7\t11010119900307002x\tok\t\t11010119900307002X\tX\t北京市\t市辖区\t东城区\t2006\t女\t1990-03-07\ttrue\n");
+      "7,132201198101010019,ok,,,132201198101010019,9,河北省,邢台地区,邢台市,history:1981-1982,男,1981-01-01,true\n");
+  EXPECT_EQ(
+      Written(OutputFormat::Tsv, "11010119900307002x"),
+      "7\t11010119900307002x\tok\t\t\t11010119900307002X\tX\t北京市\t市辖区\t东城区\t2006\t女\t1990-03-07\ttrue\n");
   EXPECT_EQ(Written(OutputFormat::Jsonl, "110221198013450021"),
             "{\"line\":7,\"input\":\"110221198013450021\",\"status\":\"wrong_check\",\"message\":\"" +
                 messages::WrongCheckQuestion('2') +
-                "\",\"number18\":\"110221198013450022\",\"check\":\"2\",\"province\":\"北京市\",\"city\":\"县\","
+                "\",\"hint\":\"\",\"number18\":\"110221198013450022\",\"check\":\"2\",\"province\":\"北京市\",\"city\":"
+                "\"县\","
                 "\"county\":\"昌平县\",\"county_source\":\"1999\",\"sex\":\"女\",\"birth_date\":\"1980-13-45\","
                 "\"date_valid\":false}\n");
 }
@@ -85,7 +169,7 @@ TEST(RowWriter, WritesTheHistorysNameWhereItContradictsTheList) {
   for (const auto& c : cases) {
     const std::string number = WithCheck(c.seventeen);
     EXPECT_EQ(Written(OutputFormat::Csv, number),
-              "7," + number + ",ok,," + number + "," + number.back() + "," + c.fields + "\n");
+              "7," + number + ",ok,,," + number + "," + number.back() + "," + c.fields + "\n");
   }
 }
 
@@ -102,10 +186,17 @@ std::string Parsed(const std::vector<std::string>& arguments) {
   }
   std::string files;
   for (const std::string& file : o.Files) files += " " + file;
-  return column + (o.Encoding == InputEncoding::Gbk ? " gbk" : " utf-8") +
-         (o.Format == OutputFormat::Csv   ? " csv"
-          : o.Format == OutputFormat::Tsv ? " tsv"
-                                          : " jsonl") +
+  std::string sheet;
+  if (o.Sheet) {
+    sheet = std::holds_alternative<std::size_t>(*o.Sheet) ? " sheet #" + std::to_string(std::get<std::size_t>(*o.Sheet))
+                                                          : " sheet " + std::get<std::string>(*o.Sheet);
+  }
+  const char* const formats[] = {" csv", " tsv", " jsonl", " xlsx"};
+  return column + sheet + (o.Encoding == InputEncoding::Gbk ? " gbk" : " utf-8") +
+         (o.Delimiter ? " delimiter " + std::string(*o.Delimiter == '\t' ? "tab" : std::string(1, *o.Delimiter)) : "") +
+         formats[static_cast<int>(o.Format)] + (o.Output ? " output " + *o.Output : "") +
+         (o.ResultEncoding == OutputEncoding::Gbk ? " out-gbk" : "") + (o.ByteOrderMark ? " bom" : "") +
+         (o.ResultsOnly ? " results-only" : "") + (o.Normalize ? " normalize" : "") +
          (o.InvalidOnly ? " invalid-only" : "") + (o.Today ? " today " + std::to_string(*o.Today) : "") +
          (o.Help ? " help" : "") + (o.Version ? " version" : "") + " files:" + files;
 }
@@ -132,8 +223,26 @@ TEST(ParseOptions, ReadsEveryOptionAndRefusesWhatIsWrong) {
       {{"--column", "99999999999"}, "error: --column 的列号须为 1 或更大的数：99999999999"},
       {{"--column="}, "error: --column 的值不能为空"},
       {{"--column"}, "error: 选项 --column 缺少值"},
-      {{"--encoding", "latin1"}, "error: --encoding 只能是 utf-8 或 gbk：latin1"},
-      {{"--format", "xml"}, "error: --format 只能是 csv、tsv 或 jsonl：xml"},
+      {{"--encoding", "latin1"}, "error: --encoding 只能是 utf-8 或 gbk（也可写作 gb2312、cp936、gb18030）：latin1"},
+      {{"--format", "xml"}, "error: --format 只能是 csv、tsv、jsonl 或 xlsx：xml"},
+      // What spreadsheet users ask for.
+      {{"--encoding", "GB2312"}, "lines gbk csv files:"},
+      {{"--encoding=cp936"}, "lines gbk csv files:"},
+      {{"--encoding=gb18030"}, "lines gbk csv files:"},
+      {{"--sheet", "名单", "--column", "2", "a.xlsx"}, "#2 sheet 名单 utf-8 csv files: a.xlsx"},
+      {{"--sheet=3"}, "lines sheet #3 utf-8 csv files:"},
+      {{"--sheet", "0"}, "error: --sheet 的工作表序号须为 1 或更大的数：0"},
+      {{"--delimiter", "tab"}, "lines utf-8 delimiter tab csv files:"},
+      {{"--delimiter=;"}, "lines utf-8 delimiter ; csv files:"},
+      {{"--delimiter", "|"}, "error: --delimiter 只能是 comma（,）、tab 或 semicolon（;）：|"},
+      {{"--format", "xlsx", "-o", "结果.xlsx"}, "lines utf-8 xlsx output 结果.xlsx files:"},
+      {{"--output-encoding", "GBK", "--output=r.csv"}, "lines utf-8 csv output r.csv out-gbk files:"},
+      {{"--bom", "--results-only", "--normalize"}, "lines utf-8 csv bom results-only normalize files:"},
+      {{"--output="}, "error: --output 的值不能为空"},
+      {{"--format", "jsonl", "--bom"}, "error: --bom 只用于 csv 和 tsv 格式的输出"},
+      {{"--format", "xlsx", "--output-encoding", "gbk"},
+       "error: --output-encoding gbk 只用于 csv 和 tsv 格式的输出；jsonl 和 xlsx 总是 UTF-8"},
+      {{"--bom", "--output-encoding", "gbk"}, "error: --bom 是 UTF-8 的标记，不能与 --output-encoding gbk 同用"},
       {{"--today", "2023-02-29"}, "error: --today 须为 YYYY-MM-DD 形式的日期：2023-02-29"},
       {{"--today", "20240101"}, "error: --today 须为 YYYY-MM-DD 形式的日期：20240101"},
       {{"-x"}, "error: 未知的选项 -x"},

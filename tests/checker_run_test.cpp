@@ -1,0 +1,212 @@
+// quenlay-check: whole runs over small inputs, for what only a whole run
+// shows: the exit status, the messages on standard error, and the inputs a
+// spreadsheet program makes (CR line ends, marks of joined files, UTF-16
+// "Unicode text", quotes left open, columns kept).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "checker/options.h"
+#include "checker/run.h"
+#include "checker_support.h"
+#include "gbk.h"
+
+namespace quenlay::checker {
+namespace {
+
+using test::Gbk;
+using test_support::Tables;
+
+std::string ReadAll(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char block[4096];
+  for (std::size_t count; (count = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, count);
+  return text;
+}
+
+struct Result {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the checker on `arguments` (with --today 2024-06-30) and `input` as
+// standard input; files named in `files` are written first, in a folder of
+// the test's own.
+Result Check(std::vector<std::string> arguments, const std::string& input = {},
+             const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path folder = std::filesystem::current_path() / ("checker_run_" + std::string(test->name()));
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, bytes] : files) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  }
+  for (std::string& argument : arguments) {
+    if (std::filesystem::exists(folder / argument)) argument = (folder / argument).string();
+  }
+  arguments.insert(arguments.begin(), {"--today", "2024-06-30"});
+  const auto parsed = ParseOptions(arguments);
+  if (const std::string* error = std::get_if<std::string>(&parsed)) return {2, {}, *error};
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  Result result;
+  result.exit = RunChecker(std::get<Options>(parsed), Tables(), in, out, err);
+  std::fflush(out);
+  std::fflush(err);
+  result.out = ReadAll(out);
+  result.err = ReadAll(err);
+  for (std::FILE* file : {in, out, err}) std::fclose(file);
+  std::filesystem::remove_all(folder);
+  return result;
+}
+
+// The fields of each output line from the line field on, as "line:status".
+std::vector<std::string> Statuses(const std::string& csv, std::size_t lineField = 0) {
+  std::vector<std::string> rows;
+  std::size_t start = csv.find('\n');  // the header's end
+  while (start != std::string::npos && start + 1 < csv.size()) {
+    ++start;
+    const std::size_t end = std::min(csv.find('\n', start), csv.size());
+    std::vector<std::string> fields;
+    std::size_t at = start;
+    for (std::size_t comma; (comma = csv.find(',', at)) < end; at = comma + 1)
+      fields.push_back(csv.substr(at, comma - at));
+    fields.push_back(csv.substr(at, end - at));
+    rows.push_back(fields.size() > lineField + 2 ? fields[lineField] + ":" + fields[lineField + 2] : "?");
+    start = end;
+  }
+  return rows;
+}
+
+const std::string kGood = "110101199003070011";   // ok
+const std::string kWrong = "110105194912310021";  // wrong_check (X)
+
+// ------------------------------------------------ what used to pass silently
+
+TEST(Run, AQuoteLeftOpenIsAnErrorNotASuccess) {
+  // Alone on the header line: no row is left, and the run says so.
+  const Result header = Check({"--column", "id"}, "id,\"note\n" + kGood + ",x\n");
+  EXPECT_EQ(header.exit, 2);
+  EXPECT_NE(header.err.find("第 1 行开始的引号到文件末尾仍未结束"), std::string::npos) << header.err;
+  // Midway: the rows before it are checked, the rest is named.
+  const Result midway =
+      Check({"--column", "1", "--results-only"}, "id,note\n" + kGood + ",\"a\n" + kGood + ",b\n" + kGood + "\n");
+  EXPECT_EQ(midway.exit, 2);
+  EXPECT_EQ(Statuses(midway.out), (std::vector<std::string>{"2:ok"}));
+  EXPECT_NE(midway.err.find("第 2 行开始的引号"), std::string::npos) << midway.err;
+}
+
+TEST(Run, ReadsTheLineEndsAndMarksSpreadsheetProgramsWrite) {
+  // CR alone, as old spreadsheet programs on the Mac end lines.
+  const Result cr = Check({"--column", "1", "--results-only"}, "id\r" + kGood + "\r" + kWrong + "\r");
+  EXPECT_EQ(cr.exit, 1);
+  EXPECT_EQ(Statuses(cr.out), (std::vector<std::string>{"2:ok", "3:wrong_check"}));
+  // Two files joined with cat, each with its byte-order mark.
+  const std::string mark = "\xEF\xBB\xBF";
+  const Result joined = Check({}, mark + kGood + "\r\n" + mark + kGood + "\r\n");
+  EXPECT_EQ(joined.exit, 0) << joined.out;
+  EXPECT_EQ(Statuses(joined.out), (std::vector<std::string>{"1:ok", "2:ok"}));
+}
+
+TEST(Run, ReadsASpreadsheetsUnicodeTextAsTabSeparated) {
+  std::u16string text = u"\u59d3\u540d\t\u8eab\u4efd\u8bc1\u53f7\u7801\r\n\u5f20\u4e09\t" +
+                        std::u16string(kGood.begin(), kGood.end()) + u"\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  const Result result = Check({"--column", "身份证号码"}, bytes);
+  EXPECT_EQ(result.exit, 0) << result.err;
+  EXPECT_EQ(result.out.substr(0, result.out.find(",line")), "姓名,身份证号码");
+  EXPECT_EQ(Statuses(result.out, 2), (std::vector<std::string>{"2:ok"}));
+}
+
+TEST(Run, AColumnBeyondTheHeaderIsAnError) {
+  const Result result = Check({"--column", "3"}, "id,name\n" + kGood + ",x\n");
+  EXPECT_EQ(result.exit, 2);
+  EXPECT_NE(result.err.find("标题行只有 2 列，没有第 3 列"), std::string::npos) << result.err;
+  EXPECT_EQ(Statuses(result.out).size(), 0u);
+}
+
+TEST(Run, EchoesAColumnNameTypedInGbkAsUtf8) {
+  const Result result = Check({"--column", Gbk("身份证")}, "id\n" + kGood + "\n");
+  EXPECT_EQ(result.exit, 2);
+  EXPECT_NE(result.err.find("没有名为“身份证”的列"), std::string::npos) << result.err;
+  // And finds it in a GBK file.
+  const Result found = Check({"--encoding", "gbk", "--column", Gbk("身份证")}, Gbk("身份证\n") + kGood + "\n");
+  EXPECT_EQ(found.exit, 0) << found.err;
+}
+
+TEST(Run, ExtraFieldsBeyondTheHeaderAreNamedNotDropped) {
+  const Result result = Check({"--column", "1"}, "id\n" + kGood + ",\n" + kGood + ",lost\n");
+  EXPECT_EQ(result.exit, 2);
+  EXPECT_NE(result.err.find("第 3 行起有记录的字段比标题行多"), std::string::npos) << result.err;
+  EXPECT_EQ(Statuses(result.out, 1), (std::vector<std::string>{"2:ok", "3:ok"}));
+}
+
+// ------------------------------------------------ files and columns
+
+TEST(Run, SeveralFilesSayWhichFileARowCameFrom) {
+  const Result result = Check({"a.txt", "b.txt"}, {}, {{"a.txt", kGood + "\n"}, {"b.txt", kWrong + "\n" + kGood}});
+  EXPECT_EQ(result.exit, 1);
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+            "file,line,input,status,message,hint,number18,check,province,city,county,county_source,sex,birth_date,"
+            "date_valid");
+  std::vector<std::string> files;
+  for (std::size_t at = result.out.find('\n') + 1; at < result.out.size(); at = result.out.find('\n', at) + 1) {
+    const std::string file = result.out.substr(at, result.out.find(',', at) - at);
+    files.push_back(std::filesystem::path(file).filename().string() + ":" +
+                    result.out.substr(result.out.find(',', at) + 1, 1));
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"a.txt:1", "b.txt:1", "b.txt:2"}));
+}
+
+TEST(Run, FilesOfDifferentColumnsAreNotMixed) {
+  const Result result = Check({"--column", "id", "a.csv", "b.csv"}, {},
+                              {{"a.csv", "id,name\n" + kGood + ",x\n"}, {"b.csv", "name,id\ny," + kGood + "\n"}});
+  EXPECT_EQ(result.exit, 2);
+  EXPECT_NE(result.err.find("的不同，没有检查"), std::string::npos) << result.err;
+  const Result only = Check({"--column", "id", "--results-only", "a.csv", "b.csv"}, {},
+                            {{"a.csv", "id,name\n" + kGood + ",x\n"}, {"b.csv", "name,id\ny," + kGood + "\n"}});
+  EXPECT_EQ(only.exit, 0) << only.err;
+}
+
+// ------------------------------------------------ output for spreadsheets
+
+TEST(Run, WritesAByteOrderMarkOrGbkWhenAsked) {
+  const Result bom = Check({"--bom"}, kGood + "\n");
+  EXPECT_TRUE(bom.out.starts_with("\xEF\xBB\xBFline,input,"));
+  const Result gbk = Check({"--output-encoding", "gbk"}, kGood + "\n");
+  EXPECT_EQ(gbk.exit, 0);
+  EXPECT_NE(gbk.out.find(Gbk(",北京市,市辖区,东城区,2006,男,")), std::string::npos);
+  // A character GBK lacks: written "?", and the row named.
+  const Result lacking = Check({"--column", "1", "--output-encoding", "gbk"}, "id,名\n" + kGood + ",😀\n");
+  EXPECT_EQ(lacking.exit, 2);
+  EXPECT_NE(lacking.out.find(kGood + ",?,2,"), std::string::npos) << lacking.out;
+  EXPECT_NE(lacking.err.find("第 2 行：字符“😀”（U+1F600）无法用 GBK 写出"), std::string::npos) << lacking.err;
+}
+
+TEST(Run, NormalisesOnlyWhenAskedAndSaysWhat) {
+  const std::string damaged = "'" + kGood.substr(0, 6) + " " + kGood.substr(6) + ".0";
+  const Result plain = Check({}, damaged + "\n");
+  EXPECT_EQ(Statuses(plain.out), (std::vector<std::string>{"1:wrong_length"}));
+  EXPECT_NE(plain.out.find("单引号"), std::string::npos) << plain.out;
+  const Result normalized = Check({"--normalize"}, damaged + "\n");
+  EXPECT_EQ(Statuses(normalized.out), (std::vector<std::string>{"1:ok"}));
+  EXPECT_NE(normalized.out.find(",ok,,,去掉了开头的单引号；去掉了空格或连字符；去掉了末尾的 .0," + kGood),
+            std::string::npos)
+      << normalized.out;
+  // Scientific notation is never repaired.
+  const Result scientific = Check({"--normalize"}, "1.10101E+17\n");
+  EXPECT_EQ(Statuses(scientific.out), (std::vector<std::string>{"1:wrong_length"}));
+  EXPECT_NE(scientific.out.find("科学计数法"), std::string::npos) << scientific.out;
+}
+
+}  // namespace
+}  // namespace quenlay::checker
