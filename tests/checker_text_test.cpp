@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "checker/checker_texts.h"
 #include "checker/text_codec.h"
 #include "gbk.h"
 
@@ -120,6 +121,38 @@ TEST(GbkConversion, EncodesEveryCharacterInTheCoresForm) {
   std::string out;
   AppendGbkFromUtf8("1\U0001F600中€", out);
   EXPECT_EQ(out, "1?" + Gbk("中") + "?");
+}
+
+// GBK output names the first character it cannot hold; U+FFFD, which
+// stands for bytes already reported as bad_encoding, is not named.
+TEST(GbkConversion, ReportsTheFirstCharacterGbkLacks) {
+  struct Case {
+    std::string utf8;
+    std::string gbk;
+    char32_t missing;
+  };
+  const Case cases[] = {
+      {"abc", "abc", 0},
+      {"东城区", test::Gbk("东城区"), 0},
+      {"a😀b中", "a?b" + test::Gbk("中"), U'\U0001F600'},
+      {"\xEF\xBF\xBD"
+       "x",
+       "?x", 0},
+      {"ĳ😀", "??", U'\u0133'},
+  };
+  for (const Case& c : cases) {
+    std::string gbk;
+    EXPECT_EQ(AppendGbkFromUtf8Reporting(c.utf8, gbk), c.missing) << c.utf8;
+    EXPECT_EQ(gbk, c.gbk) << c.utf8;
+  }
+}
+
+TEST(CheckerTexts, GroupsTheDigitsOfTheProgressLine) {
+  EXPECT_EQ(checker_texts::Grouped(0), "0");
+  EXPECT_EQ(checker_texts::Grouped(999), "999");
+  EXPECT_EQ(checker_texts::Grouped(1000), "1,000");
+  EXPECT_EQ(checker_texts::Grouped(3052218), "3,052,218");
+  EXPECT_EQ(checker_texts::Progress("名单.txt", 37, 1234567), "名单.txt：已读 37%，每秒 1,234,567 行");
 }
 
 }  // namespace
