@@ -12,6 +12,9 @@
 
 #include "checker/options.h"
 #include "checker/run.h"
+#ifdef QUENLAY_WORKBOOKS
+#include "checker/workbook_reader.h"
+#endif
 #include "checker_support.h"
 #include "gbk.h"
 
@@ -207,6 +210,44 @@ TEST(Run, NormalisesOnlyWhenAskedAndSaysWhat) {
   EXPECT_EQ(Statuses(scientific.out), (std::vector<std::string>{"1:wrong_length"}));
   EXPECT_NE(scientific.out.find("科学计数法"), std::string::npos) << scientific.out;
 }
+
+#ifdef QUENLAY_WORKBOOKS
+// A workbook written and read back by the checker's own reader, on every
+// system (Windows under Wine included): text cells only, the user's columns
+// first, the summary sheet; then the workbook as an input.
+TEST(Run, WritesAWorkbookOfTextCellsAndReadsItBack) {
+  const std::filesystem::path result = std::filesystem::current_path() / u8"结果 工作簿.xlsx";
+  const std::u8string resultName = result.u8string();
+  const std::string path(resultName.begin(), resultName.end());
+  const Result written = Check({"--column", "身份证号码", "--format", "xlsx", "-o", path},
+                               "姓名,身份证号码\n张三," + kGood + "\n李四,=1+1\n");
+  EXPECT_EQ(written.exit, 1) << written.err;
+  EXPECT_TRUE(written.out.empty());
+  {
+    WorkbookReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.Error();
+    EXPECT_EQ(reader.SheetNames(), (std::vector<std::string>{"检查结果", "汇总"}));
+    ASSERT_TRUE(reader.SelectSheet(std::size_t{1}));
+    SheetRow row;
+    std::vector<std::string> texts;
+    while (reader.NextRow(row)) {
+      for (const Cell& cell : row.Cells) {
+        EXPECT_TRUE(cell.Kind == CellKind::Text || cell.Kind == CellKind::Empty) << cell.Text;
+      }
+      const auto at = [&row](std::size_t i) { return i < row.Cells.size() ? row.Cells[i].Text : std::string(); };
+      texts.push_back(at(0) + "|" + at(1) + "|" + at(4) + "|" + at(7));
+    }
+    EXPECT_TRUE(reader.Error().empty()) << reader.Error();
+    EXPECT_EQ(texts, (std::vector<std::string>{"姓名|身份证号码|status|number18", "张三|" + kGood + "|ok|" + kGood,
+                                               "李四|=1+1|wrong_length|"}));
+  }
+  // Read as an input: the numbers are text, so the rules read them.
+  const Result read = Check({"--column", "number18", "--results-only", path});
+  EXPECT_EQ(read.exit, 1) << read.err;
+  EXPECT_EQ(Statuses(read.out), (std::vector<std::string>{"2:ok", "3:wrong_length"}));
+  std::filesystem::remove(result);
+}
+#endif
 
 }  // namespace
 }  // namespace quenlay::checker

@@ -310,11 +310,15 @@ TEST(WorkbookReader, TellsDateFormatsFromOtherNumberFormats) {
 TEST(WorkbookReader, OpensAPathOfChineseCharacters) {
   REQUIRE_FIXTURE("handmade.xlsx");
   const std::filesystem::path copy = std::filesystem::path(u8"工作簿 名单（副本）.xlsx");
-  std::filesystem::copy_file(Fixture("handmade.xlsx"), copy, std::filesystem::copy_options::overwrite_existing);
-  WorkbookReader reader;
-  const std::u8string name = copy.u8string();
-  EXPECT_TRUE(reader.Open(std::string(name.begin(), name.end()))) << reader.Error();
-  EXPECT_EQ(reader.SheetNames(), std::vector<std::string>{"手工"});
+  // Removed first: MinGW's libstdc++ 12 refuses overwrite_existing.
+  std::filesystem::remove(copy);
+  std::filesystem::copy_file(Fixture("handmade.xlsx"), copy);
+  {
+    WorkbookReader reader;
+    const std::u8string name = copy.u8string();
+    EXPECT_TRUE(reader.Open(std::string(name.begin(), name.end()))) << reader.Error();
+    EXPECT_EQ(reader.SheetNames(), std::vector<std::string>{"手工"});
+  }  // closed: Windows removes no open file
   std::filesystem::remove(copy);
 }
 

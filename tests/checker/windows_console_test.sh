@@ -54,7 +54,7 @@ awk 'BEGIN { for (i = 0; i < 1000000; i++) print "110101199003070011" }' >"$fold
 script -qec "stty cols 200 rows 50; \"$wine\" \"$program\" --today 2024-06-30 --invalid-only \"$folder\\\\全部.txt\" >/dev/null" \
   /dev/null </dev/null >progress.txt 2>&1 || fail "progress: exit status $?"
 shown progress.txt >progress-text.txt
-grep -qE "全部\\.txt：已读 [0-9]+%，每秒 [0-9]+ 行" progress-text.txt ||
+grep -qE "全部\\.txt：已读 [0-9]+%，每秒 [0-9]{1,3}(,[0-9]{3})* 行" progress-text.txt ||
   fail "no progress line on the console; it showed: $(head -c 600 progress-text.txt)"
 grep -qF "共 1000000 行：ok 1000000" progress-text.txt || fail "progress: no summary: $(tail -c 600 progress-text.txt)"
 
