@@ -212,6 +212,11 @@ inline std::string TryUtf8(std::string_view file, std::uint64_t row) {
   return "提示：" + std::string(file) + " 第 " + std::to_string(row) +
          " 行不是有效的 GBK 文本；若文件为 UTF-8 编码，请去掉 --encoding gbk 再试。";
 }
+inline std::string TryUtf8ForGb18030(std::string_view file, std::uint64_t row) {
+  return "提示：" + std::string(file) + " 第 " + std::to_string(row) +
+         " 行有 GB18030 的四字节字符（多为人名中的生僻字），GBK 无法表示，结果中显示为 "
+         "U+FFFD；可在电子表格程序中把文件另存为 UTF-8 的 CSV 或工作簿，再去掉 --encoding gbk 检查。";
+}
 // A count with its digits in groups of three: 3,052,218.
 inline std::string Grouped(std::uint64_t count) {
   std::string digits = std::to_string(count);

@@ -156,10 +156,8 @@ void RowChecker::SetHint(std::string_view gbk) {
   row_.Hint = row_.hint_;
 }
 
-namespace {
-
-// Whether GBK text holds a four-byte GB18030 character: lead byte, digit,
-// lead byte, digit. No GBK pair has a digit as its second byte.
+// Four bytes of GB18030 are lead byte, digit, lead byte, digit. No GBK pair
+// has a digit as its second byte.
 bool HasGb18030FourByteCharacter(std::string_view gbk) {
   const auto lead = [](char c) {
     return static_cast<unsigned char>(c) >= 0x81 && static_cast<unsigned char>(c) <= 0xFE;
@@ -171,8 +169,6 @@ bool HasGb18030FourByteCharacter(std::string_view gbk) {
   }
   return false;
 }
-
-}  // namespace
 
 const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length, StoredAs stored) {
   CheckedRow& row = row_;

@@ -44,6 +44,10 @@ inline constexpr std::size_t kStatusCount = std::size(kStatusNames);
 
 constexpr std::string_view StatusName(RowStatus status) { return kStatusNames[static_cast<std::size_t>(status)]; }
 
+// Whether bytes read as GBK hold a character GB18030 writes in four bytes
+// (rare characters of names, among them), which GBK cannot hold.
+bool HasGb18030FourByteCharacter(std::string_view gbk);
+
 // Whether eight digits YYYYMMDD are a calendar date not after `today`
 // (a number YYYYMMDD): the core's CheckBirthDate (idnumber/birth_date.h),
 // whose IsCalendarDate also reads the option --today.

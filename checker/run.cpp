@@ -141,8 +141,9 @@ class Run {
     FinishOutput();
     if (firstBadFile_) {
       const bool gbk = options_.Encoding == InputEncoding::Gbk;
-      Say(err_, gbk ? checker_texts::TryUtf8(*firstBadFile_, firstBadRow_)
-                    : checker_texts::TryGbk(*firstBadFile_, firstBadRow_));
+      Say(err_, !gbk                 ? checker_texts::TryGbk(*firstBadFile_, firstBadRow_)
+                : firstBadFourBytes_ ? checker_texts::TryUtf8ForGb18030(*firstBadFile_, firstBadRow_)
+                                     : checker_texts::TryUtf8(*firstBadFile_, firstBadRow_));
     }
     if (gbkRows_ > kNamedGbkRows) Say(err_, checker_texts::MoreNotInGbk(gbkRows_ - kNamedGbkRows));
     Say(err_, checker_texts::Summary(rows_, counts_, okBadDate_));
@@ -291,10 +292,11 @@ class Run {
 
   // ---------------------------------------------------------------- rows
 
-  void BadEncodingAt(std::string_view file, std::uint64_t row) {
+  void BadEncodingAt(std::string_view file, std::uint64_t row, bool gb18030FourBytes) {
     if (firstBadFile_) return;
     firstBadFile_ = std::string(file);
     firstBadRow_ = row;
+    firstBadFourBytes_ = gb18030FourBytes;
   }
 
   void Take(std::string_view file, std::uint64_t line, std::string_view text, std::uint64_t length, StoredAs stored,
@@ -303,7 +305,9 @@ class Run {
     ++rows_;
     ++counts_[static_cast<std::size_t>(row.Status)];
     if (row.Status == RowStatus::Ok && row.DateValid == false) ++okBadDate_;
-    if (row.Status == RowStatus::BadEncoding) BadEncodingAt(file, line);
+    if (row.Status == RowStatus::BadEncoding) {
+      BadEncodingAt(file, line, options_.Encoding == InputEncoding::Gbk && HasGb18030FourByteCharacter(text));
+    }
     if (!row.Good()) allGood_ = false;
     if (options_.InvalidOnly && row.Good()) return;
     const RowSource source{file, line, columns};
@@ -407,14 +411,22 @@ class Run {
       if (length > field.size()) out += checker_texts::CutMark(length);
       return wellFormed;
     };
+    // Bytes that are no text in the header or in a field kept get the same
+    // hint as a number's: names shown as U+FFFD are as lost as digits, and
+    // the numbers of a register are often plain ASCII.
     bool headerWellFormed = true;
+    bool fourBytes = false;
     if (!reader.Next(CsvReader::kEveryField, row, [&](std::size_t, std::string_view field, std::uint64_t length) {
           header.emplace_back();
-          headerWellFormed = toUtf8(field, length, header.back()) && headerWellFormed;
+          if (!toUtf8(field, length, header.back())) {
+            headerWellFormed = false;
+            fourBytes = fourBytes || (!utf8 && HasGb18030FourByteCharacter(field));
+          }
         })) {
       return true;  // an empty input: no rows
     }
-    const std::optional<std::size_t> column = FindColumn(header, name, headerWellFormed, row.Line);
+    if (!headerWellFormed) BadEncodingAt(name, row.Line, fourBytes);
+    const std::optional<std::size_t> column = FindColumn(header, name);
     if (!column) return false;
     if (!HeaderFits(header, name)) return false;
 
@@ -423,6 +435,7 @@ class Run {
     bool extraReported = false;
     std::size_t count = 0;
     bool extra = false;
+    bool fieldsWellFormed = true;
     std::function<void(std::size_t, std::string_view, std::uint64_t)> onField;
     if (keepColumns)
       onField = [&](std::size_t index, std::string_view field, std::uint64_t length) {
@@ -431,13 +444,19 @@ class Run {
           return;
         }
         if (fields.size() <= index) fields.resize(index + 1);
-        toUtf8(field, length, fields[index]);
+        if (!toUtf8(field, length, fields[index])) {
+          fieldsWellFormed = false;
+          fourBytes = fourBytes || (!utf8 && HasGb18030FourByteCharacter(field));
+        }
         count = index + 1;
       };
     while (true) {
       count = 0;
       extra = false;
+      fieldsWellFormed = true;
+      fourBytes = false;
       if (!reader.Next(*column, row, onField)) break;
+      if (!fieldsWellFormed) BadEncodingAt(name, row.Line, fourBytes);
       for (std::size_t i = count; i < fields.size(); ++i) fields[i].clear();
       if ((extra || reader.TooManyFields()) && !extraReported) {
         progress.Clear();
@@ -458,8 +477,7 @@ class Run {
 
   // The 0-based index of the column to check in a header of UTF-8 names, or
   // nothing (with its message) when the header lacks it.
-  std::optional<std::size_t> FindColumn(const std::vector<std::string>& header, std::string_view name,
-                                        bool headerWellFormed, std::uint64_t headerLine) {
+  std::optional<std::size_t> FindColumn(const std::vector<std::string>& header, std::string_view name) {
     const auto& column = *options_.Column;
     if (const std::size_t* number = std::get_if<std::size_t>(&column)) {
       if (*number <= header.size()) return *number - 1;
@@ -471,7 +489,6 @@ class Run {
     for (std::size_t i = 0; i < header.size(); ++i) {
       if (TrimText(header[i]) == TrimText(wanted)) return i;
     }
-    if (!headerWellFormed) BadEncodingAt(name, headerLine);
     Say(err_, checker_texts::NoSuchColumn(name, wanted));
     failed_ = true;
     return std::nullopt;
@@ -585,7 +602,7 @@ class Run {
       }
       std::vector<std::string> header;
       for (const Cell& cell : row.Cells) header.push_back(cell.Text);
-      const std::optional<std::size_t> found = FindColumn(header, name, true, row.Number);
+      const std::optional<std::size_t> found = FindColumn(header, name);
       if (!found || !HeaderFits(header, name)) return;
       column = *found;
       width = options_.ResultsOnly ? 0 : header.size();
@@ -654,6 +671,7 @@ class Run {
   bool failed_ = false;
   std::optional<std::string> firstBadFile_;
   std::uint64_t firstBadRow_ = 0;
+  bool firstBadFourBytes_ = false;  // a GB18030 character of four bytes in it
 };
 
 }  // namespace

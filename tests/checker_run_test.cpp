@@ -153,6 +153,39 @@ TEST(Run, ExtraFieldsBeyondTheHeaderAreNamedNotDropped) {
   EXPECT_EQ(Statuses(result.out, 1), (std::vector<std::string>{"2:ok", "3:ok"}));
 }
 
+TEST(Run, SaysTheEncodingIsWrongWhenOnlyTheKeptColumnsShowIt) {
+  // A GBK register read as UTF-8 whose numbers are all ASCII: every name
+  // comes out as U+FFFD, and the run says why, by column number as by name.
+  const std::string gbk = Gbk("姓名,身份证号码\n张三,") + kGood + "\n";
+  const Result byNumber = Check({"--column", "2"}, gbk);
+  EXPECT_EQ(byNumber.exit, 0) << byNumber.err;
+  EXPECT_NE(byNumber.err.find("第 1 行不是有效的 UTF-8 文本；中文电子表格程序导出的文件常为 GBK 编码"),
+            std::string::npos)
+      << byNumber.err;
+  const Result rowsOnly = Check({"--column", "1"}, "id,name\n" + kGood + Gbk(",张三\n"));
+  EXPECT_NE(rowsOnly.err.find("第 2 行不是有效的 UTF-8 文本"), std::string::npos) << rowsOnly.err;
+  // Read as GBK, nothing to say.
+  const Result asGbk = Check({"--encoding", "gbk", "--column", "2"}, gbk);
+  EXPECT_EQ(asGbk.err.find("提示"), std::string::npos) << asGbk.err;
+  // Nor when the columns are not kept: the names are not written.
+  const Result resultsOnly = Check({"--column", "1", "--results-only"}, "id,name\n" + kGood + Gbk(",张三\n"));
+  EXPECT_EQ(resultsOnly.err.find("提示"), std::string::npos) << resultsOnly.err;
+}
+
+TEST(Run, NamesAFourByteGb18030CharacterRatherThanSuggestingUtf8) {
+  // 𠮷 (U+20BB7), four bytes in GB18030.
+  const std::string rare = "\x95\x34\xB2\x35";
+  for (const std::string& input :
+       {Gbk("姓名,号码\n吉") + rare + "," + kGood + "\n", Gbk("姓名,号码\n吉,") + kGood + rare + "\n"}) {
+    const Result result = Check({"--encoding", "gbk", "--column", "2"}, input);
+    EXPECT_NE(result.err.find("第 2 行有 GB18030 的四字节字符"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("若文件为 UTF-8 编码"), std::string::npos) << result.err;
+  }
+  // Other bytes that are no GBK still suggest UTF-8.
+  const Result utf8 = Check({"--encoding", "gbk", "--column", "2"}, "name,id\n\xE5\xBC\xA0," + kGood + "\n");
+  EXPECT_NE(utf8.err.find("若文件为 UTF-8 编码"), std::string::npos) << utf8.err;
+}
+
 // ------------------------------------------------ files and columns
 
 TEST(Run, SeveralFilesSayWhichFileARowCameFrom) {
