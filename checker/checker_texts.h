@@ -20,7 +20,7 @@ inline constexpr std::string_view kNotGbk = "不是有效的 GBK 文本";
 
 // The messages of workbook cells that hold no typed text.
 inline constexpr std::string_view kStoredAsNumber =
-    "电子表格把这个号码存成了数字，只保留 15 位有效数字，18 位号码的后几位已经丢失：请把这一列设为“文本”后重新输入号码";
+    "电子表格把这个号码存成了数字（数字只保留 15 位有效数字，18 位号码的后几位会丢失）：请把这一列设为“文本”后重新输入号码";
 inline constexpr std::string_view kStoredAsDate = "这个单元格存的是日期，不是号码";
 inline constexpr std::string_view kStoredAsFormula =
     "这个单元格是公式，不是输入的号码（input "

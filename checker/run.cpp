@@ -616,6 +616,10 @@ class Run {
       bool extra = false;
       for (std::size_t i = 0; i < row.Cells.size(); ++i) {
         FormulaShown(row.Cells[i]);
+        if (row.Cells[i].Kind == CellKind::Date) {
+          row.Cells[i].Text = DateText(row.Cells[i].Text, reader.Dates1904());
+          row.Cells[i].Length = row.Cells[i].Text.size();
+        }
         if (i < width) {
           fields[i] = row.Cells[i].Text;
           if (row.Cells[i].Length > row.Cells[i].Text.size()) fields[i] += checker_texts::CutMark(row.Cells[i].Length);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -455,6 +458,11 @@ class RelationshipsHandler : public XmlHandler {
 class WorkbookHandler : public XmlHandler {
  public:
   void Start(XmlPart&, std::string_view name, const char** attributes) override {
+    if (name == "workbookPr") {
+      const char* date1904 = Attribute(attributes, "date1904");
+      dates1904 = date1904 && (std::string_view(date1904) == "1" || std::string_view(date1904) == "true");
+      return;
+    }
     if (name != "sheet") return;
     const char* sheetName = Attribute(attributes, "name");
     const char* id = Attribute(attributes, "id");
@@ -463,6 +471,7 @@ class WorkbookHandler : public XmlHandler {
   void End(XmlPart&, std::string_view) override {}
 
   std::vector<std::pair<std::string, std::string>> sheets;  // name, relationship id
+  bool dates1904 = false;                                   // day 0 is 1904-01-01, as old Mac workbooks count
 };
 
 // xl/styles.xml: which cell formats show numbers as dates. The formats
@@ -868,6 +877,37 @@ class SheetHandler : public XmlHandler {
 
 }  // namespace
 
+std::string DateText(std::string_view serial, bool dates1904) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(serial.data(), serial.data() + serial.size(), value);
+  if (error != std::errc() || end != serial.data() + serial.size() || !(value >= 0) || value >= 2958466) {
+    return std::string(serial);  // an ISO date already, or no date a spreadsheet shows
+  }
+  using namespace std::chrono;
+  int day = static_cast<int>(value);
+  long seconds = std::lround((value - day) * 86400);
+  if (seconds == 86400) ++day, seconds = 0;
+  std::string text;
+  if (!dates1904 && day == 60) {
+    text = "1900-02-29";  // the day the 1900 system counts that never was
+  } else {
+    // 1900 system: day 1 is 1900-01-01, and every day from 61 on is one
+    // later than it should be, after the 29th of February above.
+    const sys_days origin = dates1904 ? sys_days{1904y / January / 1} : sys_days{1899y / December / 31};
+    const year_month_day date{origin + days{day - (!dates1904 && day > 60 ? 1 : 0)}};
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    text = buffer;
+  }
+  if (seconds > 0) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, " %02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    text += buffer;
+  }
+  return text;
+}
+
 bool LooksLikeWorkbook(std::string_view firstBytes) { return firstBytes.substr(0, 4) == std::string_view("PK\3\4", 4); }
 
 // ------------------------------------------------------------------ the reader
@@ -876,6 +916,7 @@ struct WorkbookReader::State {
   FilePtr file;
   ZipPtr zip;
   std::vector<std::string> sheetNames;
+  bool dates1904 = false;
   std::vector<std::string> sheetParts;  // empty when the workbook does not say where
   std::vector<bool> sheetIsChart;
   SharedStrings strings;
@@ -935,6 +976,7 @@ bool WorkbookReader::Open(const std::string& utf8Path) {
     s.error = texts::kNoSheets;
     return false;
   }
+  s.dates1904 = workbook.dates1904;
   RelationshipsHandler relationships(workbookPart);
   if (!ReadPart(zip, RelationshipsOf(workbookPart), relationships, s.error, false)) return false;
   for (const auto& [name, id] : workbook.sheets) {
@@ -964,6 +1006,7 @@ bool WorkbookReader::Open(const std::string& utf8Path) {
 }
 
 const std::vector<std::string>& WorkbookReader::SheetNames() const { return state_->sheetNames; }
+bool WorkbookReader::Dates1904() const { return state_->dates1904; }
 
 bool WorkbookReader::SelectSheet(const std::variant<std::size_t, std::string>& sheet) {
   State& s = *state_;

@@ -42,6 +42,12 @@ struct Cell {
 // at most 32,767 characters in a cell).
 inline constexpr std::size_t kMaxCellBytes = 32767 * 3;
 
+// The date a spreadsheet shows for the stored value of a Date cell: a day
+// number as YYYY-MM-DD (with HH:MM:SS when it has a time of day), counted
+// from 1900 (with its 29th of February that never was) or from 1904; any
+// other text as it stands.
+std::string DateText(std::string_view serial, bool dates1904);
+
 // One row of a sheet: its number as the spreadsheet shows it (1-based) and
 // its cells from column A up to its last cell with a value; cells between
 // without a value are Empty. Rows the sheet does not store (empty rows) are
@@ -81,6 +87,10 @@ class WorkbookReader {
   // Why the last call failed, in Chinese (checker/workbook_texts.h); empty
   // when NextRow came to the end of the sheet. It never names the file:
   // the caller puts the name it shows before it.
+  // Whether the workbook counts its dates from 1904 (old Mac workbooks)
+  // rather than 1900.
+  bool Dates1904() const;
+
   const std::string& Error() const;
 
  private:

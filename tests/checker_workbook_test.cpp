@@ -307,6 +307,30 @@ TEST(WorkbookReader, TellsDateFormatsFromOtherNumberFormats) {
   }
 }
 
+// Date cells hold day numbers; the user's columns show them as dates.
+TEST(WorkbookReader, ShowsDayNumbersAsTheDatesASpreadsheetShows) {
+  struct Case {
+    std::string serial;
+    bool dates1904;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"1", false, "1900-01-01"},
+      {"59", false, "1900-02-28"},
+      {"60", false, "1900-02-29"},  // the 1900 system's day that never was
+      {"61", false, "1900-03-01"},
+      {"43647", false, "2019-07-01"},
+      {"43647.5", false, "2019-07-01 12:00:00"},
+      {"32939", false, "1990-03-07"},
+      {"0", true, "1904-01-01"},
+      {"42185", true, "2019-07-01"},
+      {"2019-07-01T08:30:00", false, "2019-07-01T08:30:00"},  // t="d": already a date
+      {"-1", false, "-1"},
+      {"1e300", false, "1e300"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DateText(c.serial, c.dates1904), c.shown) << c.serial;
+}
+
 TEST(WorkbookReader, OpensAPathOfChineseCharacters) {
   REQUIRE_FIXTURE("handmade.xlsx");
   const std::filesystem::path copy = std::filesystem::path(u8"工作簿 名单（副本）.xlsx");
