@@ -46,11 +46,15 @@ require_tools() {
 
 # The archive that serves a binary package's version, as apt knows it
 # ("500 URI suite/main ..." under that version in apt-cache policy): URI suite.
+# A version no archive serves (one that came with the machine's image) gets
+# the archive of the newest version that one does serve.
 debian_archive_of() {
   local binary=$1 version=$2
   apt-cache policy "$binary" | awk -v version="$version" '
     /^ (\*\*\*|   ) [^ ]/ { sub(/^ (\*\*\*|   ) /, ""); this = ($1 == version); next }
-    this && $2 ~ /^https?:\/\// { split($3, suite, "/"); print $2, suite[1]; exit }'
+    $2 ~ /^https?:\/\// { split($3, suite, "/"); if (this) { print $2, suite[1]; found = 1; exit }
+                          if (first == "") first = $2 " " suite[1] }
+    END { if (!found && first != "") print first }'
 }
 
 fetch_debian_source() {
