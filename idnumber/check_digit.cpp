@@ -1,7 +1,5 @@
 #include "idnumber/check_digit.h"
 
-#include <array>
-
 #include "region/gbk_text.h"
 
 namespace quenlay {
@@ -27,13 +25,30 @@ ConversionError::ConversionError(std::string_view character)
     : std::runtime_error(ConversionMessage(character)), character_(character) {}
 
 std::string CalcCheckDigit(std::string_view number) {
-  // w(i) = 2^(18-i) mod 11 for i = 1..17.
-  static constexpr std::array<int, 17> kWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-  static constexpr std::string_view kCheckByRemainder = "10X98765432";
   const std::string_view text = TrimText(number);
-  int sum = 0;
-  for (std::size_t i = 0; i < kWeights.size(); ++i) sum += DigitValue(text, i) * kWeights[i];
-  return std::string(1, kCheckByRemainder[sum % 11]);
+  // Every one of the 17 positions is checked first, in order.
+  for (std::size_t i = 0; i < 17; ++i) DigitValue(text, i);
+  return std::string(1, CheckCharacterOfDigits(text));
+}
+
+char CheckCharacterOfDigits(std::string_view seventeenDigits) {
+  // The weights w(i) = 2^(18-i) mod 11 for i = 1..17, and the sum taken
+  // mod 11, so the powers of two themselves serve: the sum is twice the
+  // digits read as a number in base 2 (Horner's rule), in two halves that
+  // do not wait for each other.
+  static constexpr std::string_view kCheckByRemainder = "10X98765432";
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned>(seventeenDigits[i] - '0'); };
+  unsigned high = 0;
+  unsigned low = 0;
+  for (std::size_t i = 0; i < 9; ++i) high = 2 * high + digit(i);
+  for (std::size_t i = 9; i < 17; ++i) low = 2 * low + digit(i);
+  return kCheckByRemainder[(2 * ((high << 8) + low)) % 11];
+}
+
+void AppendUpdatedDigits(std::string_view fifteenDigits, std::string& out) {
+  const std::size_t start = out.size();
+  out.append(fifteenDigits.substr(0, 6)).append("19").append(fifteenDigits.substr(6, 9));
+  out += CheckCharacterOfDigits(std::string_view(out).substr(start));
 }
 
 std::string IDUpdate(std::string_view number) {
@@ -41,8 +56,8 @@ std::string IDUpdate(std::string_view number) {
   // Every one of the 15 positions is checked first, in order, so a failure
   // leaves no partial result.
   for (std::size_t i = 0; i < 15; ++i) DigitValue(text, i);
-  std::string result = std::string(text.substr(0, 6)) + "19" + std::string(text.substr(6, 9));
-  result += CalcCheckDigit(result);
+  std::string result;
+  AppendUpdatedDigits(text, result);
   return result;
 }
 

@@ -29,6 +29,13 @@ class ConversionError : public std::runtime_error {
 // ConversionError when one of the 17 is not a digit.
 std::string CalcCheckDigit(std::string_view number);
 
+// The same for text whose first 17 bytes are known to be digits: no trimming,
+// no test, nothing allocated.
+char CheckCharacterOfDigits(std::string_view seventeenDigits);
+
+// Appends the 18-character form of 15 bytes known to be digits to `out`.
+void AppendUpdatedDigits(std::string_view fifteenDigits, std::string& out);
+
 // The 18-character form of a 15-digit number: the century "19" inserted after
 // the address code and the check character appended. Throws ConversionError
 // at the first of the 15 positions that does not hold a digit; nothing else

@@ -18,28 +18,40 @@ int IdNumber::BirthYear() const {
 Sex IdNumber::HolderSex() const { return (Number[16] - '0') % 2 == 0 ? Sex::Female : Sex::Male; }
 
 IdReading ReadIdNumber(std::string_view text) {
-  const auto reject = [](IdRejection rejection) {
-    IdReading rejected;
-    rejected.Rejection = rejection;
-    return rejected;
-  };
+  IdReading reading;
+  ReadIdNumber(text, reading);
+  return reading;
+}
+
+void ReadIdNumber(std::string_view text, IdReading& reading) {
+  IdNumber& id = reading.Id;
+  reading.Rejection.reset();
+  reading.WrongCheck = false;
+  id.Number.clear();
+  id.Check = 0;
   const std::string_view trimmed = TrimText(text);
-  if (trimmed.size() != 15 && trimmed.size() != 18) return reject(IdRejection::WrongLength);
+  if (trimmed.size() != 15 && trimmed.size() != 18) {
+    reading.Rejection = IdRejection::WrongLength;
+    return;
+  }
 
   // The 18-character number; one made from 15 digits carries a computed check
   // character, so its check character is never wrong.
-  IdReading reading;
-  IdNumber& id = reading.Id;
   if (trimmed.size() == 15) {
-    if (!AllDigits(trimmed)) return reject(IdRejection::FifteenNotDigits);
-    id.Number = IDUpdate(trimmed);
+    if (!AllDigits(trimmed)) {
+      reading.Rejection = IdRejection::FifteenNotDigits;
+      return;
+    }
+    AppendUpdatedDigits(trimmed, id.Number);
   } else {
-    if (!AllDigits(trimmed.substr(0, 17))) return reject(IdRejection::SeventeenNotDigits);
-    id.Number = trimmed;
+    if (!AllDigits(trimmed.substr(0, 17))) {
+      reading.Rejection = IdRejection::SeventeenNotDigits;
+      return;
+    }
+    id.Number.assign(trimmed);
   }
-  id.Check = CalcCheckDigit(id.Number).front();
+  id.Check = CheckCharacterOfDigits(id.Number);
   reading.WrongCheck = AsciiUpper(id.Number[17]) != id.Check;
-  return reading;
 }
 
 IdQueryResult QueryIdNumber(const IdNumber& id, const RegionTables& tables) {

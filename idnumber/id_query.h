@@ -54,6 +54,9 @@ struct IdReading {
 // Steps 1-4 of the query: trims the text, tests its length and digits,
 // converts 15 digits, and compares the check character.
 IdReading ReadIdNumber(std::string_view text);
+// The same into `reading`, whose storage is used again: a front end that
+// reads many numbers allocates nothing for each.
+void ReadIdNumber(std::string_view text, IdReading& reading);
 
 // What the ID page shows.
 struct IdQueryResult {

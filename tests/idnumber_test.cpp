@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,23 @@ TEST(CalcCheckDigit, MapsEachRemainderToItsCheckCharacter) {
       {" 11010119000101001\t", "4"},                               // surrounding spaces go first
   };
   for (const Case& c : cases) EXPECT_EQ(CalcCheckDigit(c.number), c.check) << c.number;
+}
+
+// The weights as GB 11643-1999 prints them, against every digit in every
+// place and numbers of every remainder.
+TEST(CalcCheckDigit, AgreesWithThePrintedWeights) {
+  const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  std::mt19937 random(11);
+  for (int n = 0; n < 20000; ++n) {
+    std::string number(17, '0');
+    for (char& digit : number) digit = static_cast<char>('0' + random() % 10);
+    if (n < 170) number[static_cast<std::size_t>(n / 10)] = static_cast<char>('0' + n % 10);
+    int sum = 0;
+    for (std::size_t i = 0; i < 17; ++i) sum += (number[i] - '0') * weights[i];
+    const char expected = "10X98765432"[sum % 11];
+    ASSERT_EQ(CheckCharacterOfDigits(number), expected) << number;
+    ASSERT_EQ(CalcCheckDigit(number), std::string(1, expected)) << number;
+  }
 }
 
 TEST(CalcCheckDigit, RejectsANonDigitAmongTheFirstSeventeen) {
