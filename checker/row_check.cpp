@@ -1,7 +1,9 @@
 #include "checker/row_check.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "checker/checker_texts.h"
 #include "checker/damage_texts.h"
@@ -39,21 +41,31 @@ bool IsPlainText(std::string_view text) {
 
 // ------------------------------------------------------------ names per code
 
+namespace {
+
+// Which levels of a code the history names: bit 0 province, 1 city, 2
+// county. The same for every birth year: whether the lists name a level,
+// and whether the history contradicts them, does not depend on it.
+unsigned char HistoryLevels(const RegionNames& names) {
+  return (names.ProvinceSource.List == NameList::History ? 1 : 0) |
+         (names.CitySource.List == NameList::History ? 2 : 0) | (names.CountySource.List == NameList::History ? 4 : 0);
+}
+
+// Fibonacci hashing: the top bits of the code times 2^32 / phi.
+std::size_t PlaceOf(std::uint32_t code, int bits) { return (code * 2654435761u) >> (32 - bits); }
+
+}  // namespace
+
+void RegionNameCache::FreeSlots::operator()(Slot* slots) const { std::free(slots); }
+
 RegionNameCache::RegionNameCache(const RegionTables& tables)
-    : tables_(tables), codes_(2 * kMaxCodes, kNoCode), entryOf_(2 * kMaxCodes) {
-  entries_.reserve(kMaxCodes);
+    : tables_(tables), slots_(static_cast<Slot*>(std::calloc(kSlots, sizeof(Slot)))) {
+  static_assert(static_cast<int>(Kind::Free) == 0);
+  if (!slots_) throw std::bad_alloc();
+  texts_.reserve(kMaxCodes);
 }
 
-IdHistorySpans RegionNameCache::SpansOf(std::string_view code, int birthYear, unsigned char levels) const {
-  if (levels == 0) return {};
-  IdHistorySpans spans = HistorySpansForBirthYear(tables_, code, birthYear);
-  if (!(levels & 1)) spans.Province = nullptr;
-  if (!(levels & 2)) spans.City = nullptr;
-  if (!(levels & 4)) spans.County = nullptr;
-  return spans;
-}
-
-RegionText RegionNameCache::Text(const RegionNames& names) {
+RegionText RegionNameCache::Text(const RegionNames& names) const {
   RegionText text;
   AppendUtf8FromGbk(names.Province, text.Province);
   AppendUtf8FromGbk(names.City, text.City);
@@ -62,53 +74,90 @@ RegionText RegionNameCache::Text(const RegionNames& names) {
   return text;
 }
 
-RegionNameCache::Entry& RegionNameCache::Find(std::uint32_t code, std::string_view digits, int birthYear) {
-  const std::size_t mask = codes_.size() - 1;
-  std::size_t place = (code * 2654435761u) >> 17 & mask;
-  while (codes_[place] != code && codes_[place] != kNoCode) place = (place + 1) & mask;
-  if (codes_[place] == code) return entries_[entryOf_[place]];
-  if (entries_.size() == kMaxCodes) {  // full: start afresh
-    std::fill(codes_.begin(), codes_.end(), kNoCode);
-    entries_.clear();
-    return Find(code, digits, birthYear);
-  }
-  // A new code: its names for this year, and which levels the history gave.
-  const RegionNames names = ResolveIdRegion(tables_, digits, birthYear);
-  Entry entry;
-  entry.HistoryLevels = (names.ProvinceSource.List == NameList::History ? 1 : 0) |
-                        (names.CitySource.List == NameList::History ? 2 : 0) |
-                        (names.CountySource.List == NameList::History ? 4 : 0);
-  entry.Variants.push_back({SpansOf(digits, birthYear, entry.HistoryLevels), Text(names)});
-  if (entry.HistoryLevels != 0) entry.VariantOfYear.assign(kYears, kNoVariant);
-  codes_[place] = code;
-  entryOf_[place] = static_cast<std::uint32_t>(entries_.size());
-  entries_.push_back(std::move(entry));
-  return entries_.back();
-}
-
-const RegionNameCache::Variant& RegionNameCache::VariantFor(Entry& entry, std::string_view code, int birthYear) {
-  if (entry.HistoryLevels == 0) return entry.Variants.front();
-  const bool yearKept = birthYear >= kFirstYear && birthYear < kFirstYear + static_cast<int>(kYears);
-  unsigned char* kept = yearKept ? &entry.VariantOfYear[static_cast<std::size_t>(birthYear - kFirstYear)] : nullptr;
-  if (kept && *kept != kNoVariant) return entry.Variants[*kept];
-  const IdHistorySpans spans = SpansOf(code, birthYear, entry.HistoryLevels);
-  std::size_t index = 0;
-  while (index < entry.Variants.size() && !(entry.Variants[index].Spans == spans)) ++index;
-  if (index == entry.Variants.size()) {
-    if (index == kMaxVariants) {  // never for the history as it is; bounded all the same
-      std::fill(entry.VariantOfYear.begin(), entry.VariantOfYear.end(), kNoVariant);
-      entry.Variants.erase(entry.Variants.begin() + 1, entry.Variants.end());
-      index = 1;
-    }
-    entry.Variants.push_back({spans, Text(ResolveIdRegion(tables_, code, birthYear))});
-  }
-  if (kept) *kept = static_cast<unsigned char>(index);
-  return entry.Variants[index];
-}
-
 const RegionText& RegionNameCache::Names(std::string_view code, int birthYear) {
-  const std::uint32_t number = *CodeNumber(code);  // six digits, from ReadIdNumber
-  return VariantFor(Find(number, code, birthYear), code, birthYear).Text;
+  std::uint32_t number = 0;  // six digits, from ReadIdNumber
+  for (char digit : code.substr(0, 6)) number = number * 10 + static_cast<std::uint32_t>(digit - '0');
+  std::size_t place = PlaceOf(number, kSlotBits);
+  for (;; place = (place + 1) % kSlots) {
+    const Slot& slot = slots_[place];
+    if (slot.How == Kind::Free) return Add(place, number, code, birthYear);
+    if (slot.Code != number) continue;
+    switch (slot.How) {
+      case Kind::Single: return texts_[slot.Texts];
+      case Kind::ByYear: {
+        constexpr int kLastYear = kFirstYear + static_cast<int>(kYears) - 1;
+        const int year = slot.Nearest ? std::clamp(birthYear, kFirstYear, kLastYear) : birthYear;
+        if (year < kFirstYear || year > kLastYear) return Uncached(code, birthYear);
+        return texts_[slot.Texts + years_[slot.Years + static_cast<std::size_t>(year - kFirstYear)]];
+      }
+      case Kind::Free:
+      case Kind::Uncached: break;
+    }
+    return Uncached(code, birthYear);
+  }
+}
+
+const RegionText& RegionNameCache::Add(std::size_t place, std::uint32_t code, std::string_view digits, int birthYear) {
+  if (codes_ == kMaxCodes || texts_.size() + kMaxVariants > 4 * kMaxCodes) {  // full: start afresh
+    std::memset(static_cast<void*>(slots_.get()), 0, kSlots * sizeof(Slot));
+    codes_ = 0;
+    texts_.clear();
+    years_.clear();
+    return Names(digits, birthYear);
+  }
+  ++codes_;
+  Slot& slot = slots_[place];
+  slot = {code, static_cast<std::uint32_t>(texts_.size()), 0, Kind::Single, false};
+  const RegionNames names = ResolveIdRegion(tables_, digits, birthYear);
+  const unsigned char levels = HistoryLevels(names);
+  if (levels == 0) {
+    texts_.push_back(Text(names));
+    return texts_.back();
+  }
+  PickYears(slot, digits, levels);
+  return Names(digits, birthYear);
+}
+
+// The names of each stretch of years between two changes of the spans, and
+// the table of which each year of the table takes.
+void RegionNameCache::PickYears(Slot& slot, std::string_view code, unsigned char levels) {
+  constexpr int kEndYear = kFirstYear + static_cast<int>(kYears);
+  const std::vector<int> changes = HistorySpanChangeYears(tables_, code);
+  const auto inTable = [](int year) { return year > kFirstYear && year < kEndYear; };
+  if (static_cast<std::size_t>(std::count_if(changes.begin(), changes.end(), inTable)) >= kMaxVariants) {
+    slot.How = Kind::Uncached;
+    return;
+  }
+  slot.How = Kind::ByYear;
+  slot.Nearest = std::all_of(changes.begin(), changes.end(), inTable);
+  slot.Years = static_cast<std::uint32_t>(years_.size());
+  years_.resize(years_.size() + kYears);
+  IdHistorySpans picked[kMaxVariants];
+  std::size_t count = 0;
+  std::size_t current = 0;
+  auto next = changes.begin();
+  for (int year = kFirstYear; year < kEndYear; ++year) {
+    bool changed = year == kFirstYear;
+    for (; next != changes.end() && *next <= year; ++next) changed = true;
+    if (changed) {
+      IdHistorySpans spans = HistorySpansForBirthYear(tables_, code, year);
+      if (!(levels & 1)) spans.Province = nullptr;
+      if (!(levels & 2)) spans.City = nullptr;
+      if (!(levels & 4)) spans.County = nullptr;
+      current = 0;
+      while (current < count && !(picked[current] == spans)) ++current;
+      if (current == count) {
+        picked[count++] = spans;
+        texts_.push_back(Text(ResolveIdRegion(tables_, code, year)));
+      }
+    }
+    years_[slot.Years + static_cast<std::size_t>(year - kFirstYear)] = static_cast<unsigned char>(current);
+  }
+}
+
+const RegionText& RegionNameCache::Uncached(std::string_view code, int birthYear) {
+  uncached_ = Text(ResolveIdRegion(tables_, code, birthYear));  // and WrittenFormat -1: written afresh
+  return uncached_;
 }
 
 // ------------------------------------------------------------------ one row
@@ -237,7 +286,8 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length,
 
   // A wrong check character is asked about in the window; the checker
   // answers yes for the user, who wants the names all the same.
-  const IdReading reading = ReadIdNumber(query);
+  ReadIdNumber(query, reading_);
+  const IdReading& reading = reading_;
   if (reading.Rejection) {
     row.Status = *reading.Rejection == IdRejection::WrongLength ? RowStatus::WrongLength : RowStatus::NotDigits;
     SetMessage(row, messages::RejectionMessage(*reading.Rejection));

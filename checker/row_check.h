@@ -2,9 +2,11 @@
 // with everything the window shows for it, as UTF-8 fields.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "checker/input_reader.h"
 #include "checker/text_codec.h"
 #include "idnumber/birth_date.h"
+#include "idnumber/id_query.h"
 #include "region/code_lookup.h"
 #include "region/region_table.h"
 
@@ -72,48 +75,64 @@ bool IsPlainText(std::string_view text);
 
 // Names per address code, remembered. Names are a pure function of the code
 // and the birth year, and the year matters only through the history spans
-// of the levels the two lists leave unnamed (HistorySpansForBirthYear), so
-// each code keeps one entry per set of spans met, a handful at most, and
-// for such codes which entry each birth year from 1850 to 2105 took. The
-// cache holds at most kMaxCodes codes and starts afresh when it is full, so
-// memory stays bounded whatever the input: the history has 6,450 codes, but
-// an input may hold any six digits.
+// of the levels the two lists leave unnamed (HistorySpansForBirthYear).
+// When a code first comes up, its names are made once for each stretch of
+// years with the same spans (the spans change only in the years
+// HistorySpanChangeYears gives), and a table tells for each birth year from
+// 1850 to 2105 which of them it takes; a year beyond the table takes those
+// of the table's nearer end when no change lies beyond it. Looking a code
+// up again is one probe of a hash table and, for codes with history levels,
+// one byte of its year table. The cache holds at most kMaxCodes codes and
+// starts afresh when it is full, so memory stays bounded whatever the
+// input: the history has 6,450 codes, but an input may hold any six digits.
 class RegionNameCache {
  public:
   static constexpr std::size_t kMaxCodes = 1 << 14;
 
   explicit RegionNameCache(const RegionTables& tables);
 
-  // The names for six digits and a birth year; valid until the next call.
+  // The names for six ASCII digits and a birth year; valid until the next call.
   const RegionText& Names(std::string_view code, int birthYear);
 
  private:
-  struct Variant {
-    IdHistorySpans Spans;  // of the levels named by the history only
-    RegionText Text;
-  };
   static constexpr int kFirstYear = 1850;
   static constexpr std::size_t kYears = 256;
-  static constexpr unsigned char kNoVariant = 0xFF;
-  static constexpr std::size_t kMaxVariants = 16;
-  struct Entry {
-    unsigned char HistoryLevels = 0;  // bit 0 province, 1 city, 2 county
-    std::vector<Variant> Variants;
-    std::vector<unsigned char> VariantOfYear;  // for codes with history levels
+  static constexpr std::size_t kMaxVariants = 16;  // sets of names kept for one code
+  static constexpr int kSlotBits = 15;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;  // twice kMaxCodes
+  // How a code's names are found.
+  enum class Kind : unsigned char {
+    Free,    // a free place of the hash table
+    Single,  // the same names for every year (no level named by the history only)
+    ByYear,  // the year table says which
+    // More changes of spans than kept, or changes beyond the table: made
+    // again for every row (never for the history as it is).
+    Uncached,
   };
-  static constexpr std::uint32_t kNoCode = 0xFFFFFFFF;
+  struct Slot {
+    std::uint32_t Code;
+    std::uint32_t Texts;  // index in texts_ of the code's first names
+    std::uint32_t Years;  // ByYear: offset in years_ of its table
+    Kind How;
+    bool Nearest;  // ByYear: years beyond the table take the names of its nearer end
+  };
+  struct FreeSlots {
+    void operator()(Slot* slots) const;
+  };
 
-  Entry& Find(std::uint32_t code, std::string_view digits, int birthYear);
-  const Variant& VariantFor(Entry& entry, std::string_view code, int birthYear);
-  IdHistorySpans SpansOf(std::string_view code, int birthYear, unsigned char levels) const;
-  RegionText Text(const RegionNames& names);
+  const RegionText& Add(std::size_t place, std::uint32_t code, std::string_view digits, int birthYear);
+  void PickYears(Slot& slot, std::string_view code, unsigned char levels);
+  const RegionText& Uncached(std::string_view code, int birthYear);
+  RegionText Text(const RegionNames& names) const;
 
   const RegionTables& tables_;
-  // Open addressing with linear probes over twice kMaxCodes places: each
-  // place holds a code and the index of its entry.
-  std::vector<std::uint32_t> codes_;
-  std::vector<std::uint32_t> entryOf_;
-  std::vector<Entry> entries_;
+  // Open addressing with linear probes. Zeroed memory from calloc: a free
+  // place is all zero, and pages of places never used are never touched.
+  std::unique_ptr<Slot[], FreeSlots> slots_;
+  std::size_t codes_ = 0;
+  std::vector<RegionText> texts_;     // the names of each code, those of one code side by side
+  std::vector<unsigned char> years_;  // kYears a code: which of its names each year takes
+  RegionText uncached_;
 };
 
 // One checked row, every field in UTF-8. The texts are views into the row
@@ -179,6 +198,7 @@ class RowChecker {
   std::vector<bool> plainQuestions_;
   std::string gbk_;            // the row in GBK, as the window hands it to the query
   std::string normalizedGbk_;  // the row with its damage undone
+  IdReading reading_;          // the last row's reading, its storage used again
   CheckedRow row_;
 };
 

@@ -1,5 +1,6 @@
 #include "region/code_lookup.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -122,6 +123,20 @@ IdHistorySpans HistorySpansForBirthYear(const RegionTables& tables, std::string_
   const Keys keys = MakeKeys(code);
   return {history.SpanForBirthYear(keys.province, birthYear), history.SpanForBirthYear(keys.city, birthYear),
           history.SpanForBirthYear(keys.county, birthYear)};
+}
+
+std::vector<int> HistorySpanChangeYears(const RegionTables& tables, std::string_view code) {
+  const Keys keys = MakeKeys(code);
+  std::vector<int> years;
+  for (const std::string* key : {&keys.province, &keys.city, &keys.county}) {
+    for (const HistorySpan& span : tables.History.SpansOf(*key)) {
+      years.push_back(span.FirstYear);
+      years.push_back(span.LastYear + 1);
+    }
+  }
+  std::sort(years.begin(), years.end());
+  years.erase(std::unique(years.begin(), years.end()), years.end());
+  return years;
 }
 
 RegionNames ResolvePrefixRegion(const RegionTables& tables, std::string_view entry) {

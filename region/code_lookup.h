@@ -65,6 +65,13 @@ struct IdHistorySpans {
 };
 IdHistorySpans HistorySpansForBirthYear(const RegionTables& tables, std::string_view code, int birthYear);
 
+// The birth years at which HistorySpansForBirthYear may pick other spans
+// for `code` than for the year before: the first year of each span of the
+// three keys and the year after its last, in order, each once. From one of
+// them to the next (and before the first, and from the last on) the spans
+// stay the same, so a front end can pick them once for each such stretch.
+std::vector<int> HistorySpanChangeYears(const RegionTables& tables, std::string_view code);
+
 // Names of the 2 to 6 digits typed on the prefix query page. A level is named
 // only when the entry really fixes it: the city row must have digits 3-4 other
 // than "00", the county row digits 3-4 and 5-6 other than "00". A name that

@@ -186,7 +186,8 @@ TEST(RegionNameCache, RemembersTheCoresNamesForEveryHistoryCodeAndYear) {
     const HistorySpan& span = tables.History.Spans()[i];
     char code[7];
     std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(span.Code));
-    for (int year : {1900, span.FirstYear - 1, int{span.FirstYear}, int{span.LastYear}, span.LastYear + 1, 2030}) {
+    for (int year : {0, 1849, 1900, span.FirstYear - 1, int{span.FirstYear}, int{span.LastYear}, span.LastYear + 1,
+                     2030, 2106, 9999}) {
       queries.emplace_back(code, year);
     }
   }
@@ -199,6 +200,29 @@ TEST(RegionNameCache, RemembersTheCoresNamesForEveryHistoryCodeAndYear) {
                                  (names.County.empty() ? "" : NameSourceText(names.CountySource));
     ASSERT_EQ(text.Province + "|" + text.City + "|" + text.County + "|" + text.CountySource, expected)
         << code << " born " << year;
+  }
+}
+
+// A history unlike the real one: a code whose name changes more often than
+// the cache keeps names for one code, and codes whose spans lie beyond the
+// years of its table, on either side.
+TEST(RegionNameCache, AnswersRightForHistoriesBeyondWhatItKeeps) {
+  std::string history;
+  for (int year = 1860; year < 2100; year += 10) {  // 24 names
+    history += "510101\t" + std::to_string(year) + "\t" + std::to_string(year + 4) + "\t" +
+               Gbk("县" + std::to_string(year)) + "\n";
+  }
+  history += "520101\t1700\t1800\t" + Gbk("甲县") + "\n520101\t1990\t2000\t" + Gbk("乙县") + "\n";
+  history += "530101\t1990\t2000\t" + Gbk("丙县") + "\n530101\t2200\t2300\t" + Gbk("丁县") + "\n";
+  const RegionTables tables{RegionTable(""), RegionTable(""), RegionHistory(history)};
+  RegionNameCache cache(tables);
+  for (int round = 0; round < 2; ++round) {
+    for (const char* code : {"510101", "520101", "530101"}) {
+      for (int year : {0, 1699, 1750, 1849, 1850, 1864, 1865, 1995, 2001, 2105, 2106, 2250, 2301, 9999}) {
+        const RegionNames names = ResolveIdRegion(tables, code, year);
+        ASSERT_EQ(cache.Names(code, year).County, Utf8(names.County)) << code << " born " << year;
+      }
+    }
   }
 }
 
