@@ -1,14 +1,6 @@
 #include "region/region_table.h"
 
 #include <algorithm>
-#include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define QUENLAY_HAVE_SSE2 1
-#else
-#define QUENLAY_HAVE_SSE2 0
-#endif
 
 #include "region/embedded_tables.h"
 #include "region/gbk_text.h"
@@ -18,20 +10,12 @@ namespace quenlay {
 namespace {
 
 constexpr std::size_t kCodeLength = 6;
-// A six-byte code as two words: bytes 1-4 and bytes 5-6. Tails of real codes
-// fit in 16 bits, so kNoCodeTail marks a line without a six-byte code.
-struct PackedCode {
-  std::uint32_t head = 0;
-  std::uint32_t tail = kNoCodeTail;
-  static constexpr std::uint32_t kNoCodeTail = 0xFFFFFFFF;
-};
 
-PackedCode PackCode(std::string_view code) {
-  PackedCode packed;
-  if (code.size() != kCodeLength) return packed;
-  std::memcpy(&packed.head, code.data(), 4);
-  packed.tail = static_cast<unsigned char>(code[4]) | static_cast<unsigned char>(code[5]) << 8;
-  return packed;
+// The six bytes of a code as one number, in their order.
+std::uint64_t CodeValue(std::string_view code) {
+  std::uint64_t value = 0;
+  for (char byte : code) value = value << 8 | static_cast<unsigned char>(byte);
+  return value;
 }
 
 }  // namespace
@@ -60,8 +44,7 @@ void RegionTable::Parse(std::string_view all) {
   text_ = all;
   const std::size_t lineCount = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
   lines_.reserve(lineCount);
-  codeHeads_.reserve(lineCount);
-  codeTails_.reserve(lineCount);
+  byCode_.reserve(lineCount);
   std::size_t begin = 0;
   while (begin < all.size()) {
     std::size_t end = all.find('\n', begin);
@@ -72,11 +55,12 @@ void RegionTable::Parse(std::string_view all) {
     parsed.line = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(line.size())};
     parsed.text = {static_cast<std::uint32_t>(rowText.data() - all.data()), static_cast<std::uint32_t>(rowText.size())};
     lines_.push_back(parsed);
-    const PackedCode code = PackCode(rowText.substr(0, kCodeLength));  // RowCode, without trimming again
-    codeHeads_.push_back(code.head);
-    codeTails_.push_back(code.tail);
+    if (rowText.size() >= kCodeLength) {  // RowCode, without trimming again
+      byCode_.push_back({CodeValue(rowText.substr(0, kCodeLength)), static_cast<std::uint32_t>(lines_.size() - 1)});
+    }
     begin = end + 1;
   }
+  std::sort(byCode_.begin(), byCode_.end());
 }
 
 std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle) const {
@@ -113,26 +97,11 @@ std::vector<std::size_t> RegionTable::LinesContaining(std::string_view needle) c
 
 std::size_t RegionTable::FindCode(std::string_view key, std::size_t from) const {
   const std::size_t count = lines_.size();
-  if (key.size() != kCodeLength) return count;  // such a key matches no line
-  const PackedCode packed = PackCode(key);
-  std::size_t index = from;
-#if QUENLAY_HAVE_SSE2
-  // Every line is compared, in order, eight at a time with vector compares;
-  // the block holding the first match is then walked line by line below.
-  const __m128i head = _mm_set1_epi32(static_cast<int>(packed.head));
-  const __m128i tail = _mm_set1_epi32(static_cast<int>(packed.tail));
-  const auto matchesFour = [&](std::size_t at) {
-    const auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    return _mm_and_si128(_mm_cmpeq_epi32(load(&codeHeads_[at]), head), _mm_cmpeq_epi32(load(&codeTails_[at]), tail));
-  };
-  for (; index + 8 <= count; index += 8) {
-    if (_mm_movemask_epi8(_mm_or_si128(matchesFour(index), matchesFour(index + 4))) != 0) break;
-  }
-#endif
-  for (; index < count; ++index) {
-    if (codeHeads_[index] == packed.head && codeTails_[index] == packed.tail) return index;
-  }
-  return count;
+  if (key.size() != kCodeLength || from >= count) return count;  // such a key matches no line
+  const std::uint64_t code = CodeValue(key);
+  const auto found =
+      std::lower_bound(byCode_.begin(), byCode_.end(), CodedLine{code, static_cast<std::uint32_t>(from)});
+  return found != byCode_.end() && found->code == code ? found->line : count;
 }
 
 RegionTable LoadTable2006() { return RegionTable::FromStaticText(embedded::Table2006Text()); }

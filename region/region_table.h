@@ -1,6 +1,7 @@
 // The region-code tables and the readers of one table line.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,9 +19,10 @@ std::string_view RowCode(std::string_view line);  // the first six bytes of RowT
 std::string RowName(std::string_view line);       // RowText from byte 7, spaces normalised
 
 // An ordered, immutable list of GBK text lines addressed by a 0-based index.
-// Lookups scan it line by line in table order; the table keeps where each
-// line and its RowText stand, and each line's code in a form a scan compares
-// quickly, all found once at load. Nothing is indexed or sorted.
+// Lookups answer as a scan line by line in table order would; the table
+// keeps where each line and its RowText stand, and its lines ordered by code
+// and then by place, so that the first line with a code at or after a place
+// is one binary search away, all found once at load.
 class RegionTable {
  public:
   // `text` is GBK, lines separated by LF; one final LF ends the last line.
@@ -63,11 +65,14 @@ class RegionTable {
   std::unique_ptr<const std::string> ownedText_;  // the text when the table owns it
   std::string_view text_;                         // the whole table
   std::vector<ParsedLine> lines_;
-  // Each line's six-byte RowCode split into two words (bytes 1-4, bytes 5-6),
-  // kept in two arrays so that a scan compares blocks of lines at once; a line
-  // without a six-byte code has a tail no code has.
-  std::vector<std::uint32_t> codeHeads_;
-  std::vector<std::uint32_t> codeTails_;
+  // Every line with a six-byte RowCode, as the code's bytes in one number
+  // and the line's index, ordered by both.
+  struct CodedLine {
+    std::uint64_t code;
+    std::uint32_t line;
+    auto operator<=>(const CodedLine&) const = default;
+  };
+  std::vector<CodedLine> byCode_;
 };
 
 // The sources compiled into the program: the 2006 list, searched first and
