@@ -63,6 +63,7 @@ RegionNameCache::RegionNameCache(const RegionTables& tables)
   static_assert(static_cast<int>(Kind::Free) == 0);
   if (!slots_) throw std::bad_alloc();
   texts_.reserve(kMaxCodes);
+  years_.reserve(kMaxCodes * kYears);  // address space only: pages are touched as codes come
 }
 
 RegionText RegionNameCache::Text(const RegionNames& names) const {

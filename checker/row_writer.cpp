@@ -133,7 +133,7 @@ char* Json(char* p, std::string_view value) {
 
 void OutputBuffer::Grow(std::size_t bytes) {
   const std::size_t capacity = std::max(capacity_ * 2, size_ + bytes + 4096);
-  auto data = std::make_unique<char[]>(capacity);
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);  // not zeroed: pages are touched as text comes
   if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
   data_ = std::move(data);
   capacity_ = capacity;
