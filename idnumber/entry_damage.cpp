@@ -151,9 +151,23 @@ EntryReading ReadEntry(std::string_view gbk) {
   return reading;
 }
 
+// Eighteen digits ending in 000 whose check character is wrong: the digits
+// a spreadsheet writes for a number it kept to 15 significant digits. With a
+// right check character the number is most likely just that.
+bool KeptToFifteenDigits(std::string_view number) {
+  return number.size() == 18 && number.ends_with("000") && AllDigits(number) && CheckCharacterOfDigits(number) != '0';
+}
+
 }  // namespace
 
 EntryDamage DiagnoseEntry(std::string_view gbk) {
+  // Digits alone (what most rows a list turns down hold) carry no mark:
+  // read as they stand, without a repaired copy.
+  const std::string_view trimmed = TrimText(gbk);
+  if (!trimmed.empty() && AllDigits(trimmed.substr(0, trimmed.size() - 1)) &&
+      (IsDigit(trimmed.back()) || IsNumberForm(trimmed))) {
+    return KeptToFifteenDigits(trimmed) ? EntryDamage::FifteenSignificantDigits : EntryDamage::None;
+  }
   const EntryReading reading = ReadEntry(gbk);
   switch (reading.Kind) {
     case EntryKind::Empty: return EntryDamage::Empty;
@@ -161,14 +175,10 @@ EntryDamage DiagnoseEntry(std::string_view gbk) {
     case EntryKind::Other: return EntryDamage::None;
     case EntryKind::Number: break;
   }
-  // Eighteen digits ending in 000 whose check character is wrong: the
-  // digits a spreadsheet writes for a number it kept to 15 significant
-  // digits, as they stand or followed by ".0". With a right check character
-  // the number is most likely just that.
+  // Such digits as they stand or followed by ".0".
   EntryDamage damage = reading.Marks;
-  const std::string& number = reading.Repaired;
   const bool onlyPointZero = (damage | EntryDamage::TrailingPointZero) == EntryDamage::TrailingPointZero;
-  if (onlyPointZero && number.size() == 18 && number.ends_with("000") && CalcCheckDigit(number) != "0") {
+  if (onlyPointZero && KeptToFifteenDigits(reading.Repaired)) {
     damage |= EntryDamage::FifteenSignificantDigits;
   }
   return damage;
