@@ -158,15 +158,18 @@ RowWriter::RowWriter(OutputFormat format, OutputBuffer& out, RowLayout layout)
   const auto used = [&](std::size_t field) {
     return (field != kFile || layout_.FileField) && (field != kNormalized || layout_.NormalizedField);
   };
-  bool clash = false;
-  for (const std::string& column : layout_.InputColumns) {
-    for (std::size_t field = 0; field < std::size(kFieldNames); ++field) {
-      const std::string_view trimmed = TrimText(column);
-      clash =
-          clash || (used(field) && (SameName(trimmed, kFieldNames[field]) ||
-                                    SameName(trimmed, std::string(kClashPrefix) + std::string(kFieldNames[field]))));
+  // The prefix of the check fields: none, or as many times "quenlay_" as it
+  // takes for no name of the input's columns to be one of theirs.
+  const auto clashes = [&](const std::string& prefix) {
+    for (const std::string& column : layout_.InputColumns) {
+      for (std::size_t field = 0; field < std::size(kFieldNames); ++field) {
+        if (used(field) && SameName(TrimText(column), prefix + std::string(kFieldNames[field]))) return true;
+      }
     }
-  }
+    return false;
+  };
+  std::string prefix;
+  while (clashes(prefix)) prefix += kClashPrefix;
   names_ = layout_.InputColumns;
   if (format_ == OutputFormat::Jsonl) {
     // Keys must be unique: an unnamed column, or a name met before, gets its number.
@@ -177,8 +180,7 @@ RowWriter::RowWriter(OutputFormat format, OutputBuffer& out, RowLayout layout)
     }
   }
   for (std::size_t field = 0; field < std::size(kFieldNames); ++field) {
-    names_.push_back(used(field) ? (clash ? std::string(kClashPrefix) : std::string()) + std::string(kFieldNames[field])
-                                 : std::string());
+    names_.push_back(used(field) ? prefix + std::string(kFieldNames[field]) : std::string());
   }
   // names_ holds an empty name for each check field left out.
   for (std::string& name : names_) {
@@ -190,7 +192,7 @@ RowWriter::RowWriter(OutputFormat format, OutputBuffer& out, RowLayout layout)
     json.resize(static_cast<std::size_t>(p - json.data()));
     jsonNames_.push_back(std::move(json));
   }
-  regionKey_ = static_cast<int>(format_) * 2 + (clash ? 1 : 0);
+  regionKey_ = static_cast<int>(format_) + 4 * static_cast<int>(prefix.size() / kClashPrefix.size());
 }
 
 void RowWriter::Header() {

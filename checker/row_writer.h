@@ -100,7 +100,8 @@ struct RowSource {
 //        the others strings; control characters, the double quote and the
 //        backslash escaped. It is for programs: nothing is prefixed.
 // A check field whose name one of the input's columns has already gets the
-// prefix "quenlay_", and so do all the others with it; in JSON Lines, input
+// prefix "quenlay_", and so do all the others with it (the prefix twice when
+// a column has that name too, and so on); in JSON Lines, input
 // columns that are unnamed or named twice are named "column_N" (N from 1).
 class RowWriter {
  public:

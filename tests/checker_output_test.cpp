@@ -113,6 +113,15 @@ TEST(RowWriter, KeepsTheInputsColumnsBeforeTheCheckFields) {
        "quenlay_normalized,quenlay_number18,quenlay_check,quenlay_province,quenlay_city,quenlay_county,"
        "quenlay_county_source,quenlay_sex,quenlay_birth_date,quenlay_date_valid\n",
        "张三,'=1+1,\"a,\"\"b\"\"\n\",名单.csv," + fields},
+      // A column that has the prefix already: twice, so no name comes twice.
+      {{"line", "Quenlay_Hint ", "x"},
+       OutputFormat::Csv,
+       "line,Quenlay_Hint ,x,quenlay_quenlay_file,quenlay_quenlay_line,quenlay_quenlay_input,"
+       "quenlay_quenlay_status,quenlay_quenlay_message,quenlay_quenlay_hint,quenlay_quenlay_normalized,"
+       "quenlay_quenlay_number18,quenlay_quenlay_check,quenlay_quenlay_province,quenlay_quenlay_city,"
+       "quenlay_quenlay_county,quenlay_quenlay_county_source,quenlay_quenlay_sex,quenlay_quenlay_birth_date,"
+       "quenlay_quenlay_date_valid\n",
+       "张三,'=1+1,\"a,\"\"b\"\"\n\",名单.csv," + fields},
   };
   for (const Case& c : cases) {
     OutputBuffer out;
