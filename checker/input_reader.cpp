@@ -252,7 +252,7 @@ bool CsvReader::Next(std::size_t column, InputRow& row,
   const char delimiter = delimiter_.value_or(input_.Utf16() ? '\t' : ',');
   for (;;) {
     if (input_.pos == input_.end && !input_.Refill()) {
-      if (!started) return false;
+      if (!started && markBytes == 0) return false;  // the end, or whole marks and nothing after them
       takeMarkBytes();
       if (state == State::Quoted) {
         endedInQuotes_ = true;

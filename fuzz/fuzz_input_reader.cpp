@@ -2,12 +2,22 @@
 // through a pipe in pieces the input chooses, against a reader of the whole
 // text written here.
 //
-// Input: byte 0 = options: bit 0 CSV (else lines), bit 1 skip a byte-order
-// mark, bits 2-4 the CSV column kept (7: none, CsvReader::kEveryField);
-// byte 1 = n, the count (mod 8) of piece sizes in bytes 2 to n+1; the rest is
-// the text. Piece size byte v is v + 1 bytes below 0xF0, else 1021 + (v -
-// 0xF0), around the length a row keeps (kMaxRowBytes + 1); the sizes repeat
-// until the text is used up. Without sizes the text goes in one piece.
+// Input: byte 0 = options: bit 0 CSV (else lines), bit 1 skip byte-order
+// marks, bits 2-4 the CSV column kept (7: none, CsvReader::kEveryField), bit
+// 5 a tab as the CSV delimiter (else the reader's own choice: a comma, a tab
+// for UTF-16); byte 1 = n, the count (mod 8) of piece sizes in bytes 2 to
+// n+1; the rest is the text. Piece size byte v is v + 1 bytes below 0xF0,
+// else 1021 + (v - 0xF0), around the length a row keeps (kMaxRowBytes + 1);
+// the sizes repeat until the text is used up. Without sizes the text goes
+// in one piece.
+//
+// The reference: a text that begins with a UTF-16 byte-order mark is made
+// UTF-8 first (a lone surrogate, or an odd byte at the end, as the byte
+// 0xFF); else a UTF-8 mark at its start is dropped when marks are skipped.
+// Lines end at LF, CRLF or a lone CR; records end there too outside quotes;
+// a UTF-8 mark at the start of a line, or any number of them at the start
+// of a record, are skipped; a record keeps at most CsvReader::kMaxFields
+// fields and says when it had more.
 //
 // Every piece is written to the pipe just before the reader's next read (its
 // beforeWait), so each read returns exactly one piece and every piece border
@@ -22,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,24 +52,86 @@ constexpr std::size_t kKept = checker::kMaxRowBytes + 1;
 
 // ------------------------------------------------------------------ reference
 
-std::string_view WithoutMark(std::string_view text, bool skipMark) {
-  if (skipMark && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  return text;
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
 }
 
-// Lines: split at LF, one CR before the LF or at the very end dropped, no
-// empty row after a final LF.
-std::vector<std::string> ReferenceLines(std::string_view text) {
-  std::vector<std::string> lines;
+// The text as the readers see it.
+struct Decoded {
+  std::string text;
+  bool utf16 = false;
+};
+
+Decoded Decode(std::string_view raw, bool skipMark) {
+  const bool little = raw.substr(0, 2) == "\xFF\xFE";
+  if (!little && raw.substr(0, 2) != "\xFE\xFF") {
+    if (skipMark && raw.substr(0, 3) == kMark) raw.remove_prefix(3);
+    return {std::string(raw), false};
+  }
+  // Unit by unit: a high surrogate waits for a low one.
+  Decoded decoded{{}, true};
+  char32_t high = 0;
+  for (std::size_t i = 2; i + 1 < raw.size(); i += 2) {
+    const auto a = static_cast<unsigned char>(raw[i]);
+    const auto b = static_cast<unsigned char>(raw[i + 1]);
+    const char32_t unit = little ? a | b << 8 : a << 8 | b;
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      if (high) {
+        AppendUtf8(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), decoded.text);
+      } else {
+        decoded.text += '\xFF';
+      }
+      high = 0;
+      continue;
+    }
+    if (high) decoded.text += '\xFF';
+    high = unit >= 0xD800 && unit <= 0xDBFF ? unit : 0;
+    if (!high) AppendUtf8(unit, decoded.text);
+  }
+  if (high || raw.size() % 2 == 1) decoded.text += '\xFF';  // the text ended on half a character
+  return decoded;
+}
+
+struct Line {
+  std::string kept;
+  std::uint64_t length = 0;
+};
+
+std::string Kept(std::string_view text) { return std::string(text.substr(0, kKept)); }
+
+// Lines: ended by LF, CRLF or a lone CR, no empty row after a final line end;
+// a mark at the start of each is skipped, the reader having kept a row's
+// first bytes before it does so.
+std::vector<Line> ReferenceLines(std::string_view text, bool skipMarks) {
+  std::vector<Line> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = text.size();
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = last ? text.size() : end + 1;
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    if (skipMarks && line.substr(0, 3) == kMark) {
+      lines.push_back({std::string(line.substr(3, kKept - 3)), line.size() - 3});
+    } else {
+      lines.push_back({Kept(line), line.size()});
+    }
   }
   return lines;
 }
@@ -75,9 +148,11 @@ struct CsvText {
 };
 
 // CSV read with an index: a field in quotes runs to a quote not doubled;
-// whatever follows up to the next comma or line end is added as it stands.
-// Records end at LF or CRLF; a lone CR is data, except as the last byte.
-CsvText ReferenceCsv(std::string_view text) {
+// whatever follows up to the next delimiter or record end is added as it
+// stands. Records end at LF, CRLF or a lone CR outside quotes; physical
+// lines are counted at each LF and at each record end by a lone CR.
+CsvText ReferenceCsv(std::string_view text, char delimiter, bool skipMarks) {
+  enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
   CsvText csv;
   std::uint64_t line = 1;
   std::size_t i = 0;
@@ -85,56 +160,60 @@ CsvText ReferenceCsv(std::string_view text) {
   while (i < n) {
     Record record;
     record.firstLine = line;
+    std::string field;
+    State state = State::FieldStart;
+    if (skipMarks) {
+      while (text.substr(i, 3) == kMark) i += 3;
+      if (i == n) break;     // marks and nothing after them: no record
+      std::size_t half = 0;  // the start of a mark, then something else: text
+      while (half < 2 && i + half < n && text[i + half] == kMark[half]) ++half;
+      if (half > 0) {
+        field = std::string(text.substr(i, half));
+        state = State::Unquoted;
+        i += half;
+      }
+    }
     for (;;) {
-      std::string field;
-      if (i < n && text[i] == '"') {
-        ++i;
-        bool closed = false;
-        while (i < n) {
-          if (text[i] == '"') {
-            if (i + 1 < n && text[i + 1] == '"') {
-              field += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            closed = true;
-            break;
-          }
-          if (text[i] == '\n') ++line;
-          field += text[i++];
-        }
-        if (!closed) {
-          record.fields.push_back(std::move(field));
-          csv.records.push_back(std::move(record));
+      if (i == n) {
+        if (state == State::Quoted) {
           csv.endedInQuotes = true;
-          csv.quotedRecordLine = csv.records.back().firstLine;
-          return csv;
+          csv.quotedRecordLine = record.firstLine;
         }
+        record.fields.push_back(std::move(field));
+        break;
       }
-      char ended = 0;  // ',' or '\n', 0 at the end of the text
-      while (i < n) {
-        const char c = text[i];
-        if (c == ',' || c == '\n') {
-          ended = c;
-          ++i;
-          break;
+      const char c = text[i++];
+      if (state == State::FieldStart && c == '"') {
+        state = State::Quoted;
+        continue;
+      }
+      if (state == State::Quoted) {
+        if (c == '"') {
+          state = State::QuoteInQuoted;
+        } else {
+          if (c == '\n') ++line;
+          field += c;
         }
-        if (c == '\r' && i + 1 == n) {
-          ++i;
-          break;
-        }
-        if (c == '\r' && text[i + 1] == '\n') {
-          i += 2;
-          ended = '\n';
-          break;
-        }
+        continue;
+      }
+      if (state == State::QuoteInQuoted && c == '"') {
+        field += '"';
+        state = State::Quoted;
+        continue;
+      }
+      if (c == delimiter) {
+        record.fields.push_back(std::move(field));
+        field.clear();
+        state = State::FieldStart;
+      } else if (c == '\n' || c == '\r') {
+        if (c == '\r' && i < n && text[i] == '\n') ++i;
+        ++line;
+        record.fields.push_back(std::move(field));
+        break;
+      } else {
         field += c;
-        ++i;
+        state = State::Unquoted;
       }
-      if (ended == '\n') ++line;
-      record.fields.push_back(std::move(field));
-      if (ended != ',') break;
     }
     csv.records.push_back(std::move(record));
   }
@@ -184,8 +263,6 @@ class PieceFeeder {
   std::size_t piece_ = 0;
 };
 
-std::string Kept(std::string_view text) { return std::string(text.substr(0, kKept)); }
-
 std::string Where(const std::vector<std::size_t>& sizes, std::size_t row) {
   std::string where = "row " + std::to_string(row + 1) + ", pieces of";
   for (std::size_t size : sizes) where += " " + std::to_string(size);
@@ -193,21 +270,21 @@ std::string Where(const std::vector<std::size_t>& sizes, std::size_t row) {
   return where;
 }
 
-void CheckLines(std::string_view text, bool skipMark, const std::vector<std::size_t>& sizes) {
-  const std::vector<std::string> expected = ReferenceLines(WithoutMark(text, skipMark));
+void CheckLines(std::string_view text, bool skipMarks, const std::vector<std::size_t>& sizes) {
+  const std::vector<Line> expected = ReferenceLines(Decode(text, skipMarks).text, skipMarks);
   PieceFeeder feeder(text, sizes);
-  LineReader reader(feeder.File(), skipMark, [&] { feeder.Feed(); });
+  LineReader reader(feeder.File(), skipMarks, [&] { feeder.Feed(); });
   InputRow row;
   std::size_t count = 0;
   while (reader.Next(row)) {
     const std::string where = Where(sizes, count);
     FUZZ_CHECK(count < expected.size(),
                where + ": a row more than the " + std::to_string(expected.size()) + " expected");
-    const std::string& line = expected[count];
+    const Line& line = expected[count];
     FUZZ_CHECK(row.Line == count + 1, where + ": numbered " + std::to_string(row.Line));
-    FUZZ_CHECK(row.Length == line.size(),
-               where + ": length " + std::to_string(row.Length) + ", expected " + std::to_string(line.size()));
-    FUZZ_CHECK(row.Text == Kept(line), where + ": kept\n  " + Hex(row.Text) + "\nexpected\n  " + Hex(Kept(line)));
+    FUZZ_CHECK(row.Length == line.length,
+               where + ": length " + std::to_string(row.Length) + ", expected " + std::to_string(line.length));
+    FUZZ_CHECK(row.Text == line.kept, where + ": kept\n  " + Hex(row.Text) + "\nexpected\n  " + Hex(line.kept));
     ++count;
   }
   FUZZ_CHECK(count == expected.size(),
@@ -217,10 +294,13 @@ void CheckLines(std::string_view text, bool skipMark, const std::vector<std::siz
              "counted " + std::to_string(reader.Input().BytesRead()) + " bytes read of " + std::to_string(text.size()));
 }
 
-void CheckCsv(std::string_view text, bool skipMark, std::size_t column, const std::vector<std::size_t>& sizes) {
-  const CsvText expected = ReferenceCsv(WithoutMark(text, skipMark));
+void CheckCsv(std::string_view text, bool skipMarks, std::size_t column, std::optional<char> delimiter,
+              const std::vector<std::size_t>& sizes) {
+  const Decoded decoded = Decode(text, skipMarks);
+  const CsvText expected = ReferenceCsv(decoded.text, delimiter.value_or(decoded.utf16 ? '\t' : ','), skipMarks);
   PieceFeeder feeder(text, sizes);
-  CsvReader reader(feeder.File(), skipMark, [&] { feeder.Feed(); });
+  CsvReader reader(
+      feeder.File(), skipMarks, [&] { feeder.Feed(); }, delimiter);
   InputRow row;
   std::size_t count = 0;
   std::size_t fields = 0;
@@ -228,7 +308,7 @@ void CheckCsv(std::string_view text, bool skipMark, std::size_t column, const st
   const auto onField = [&](std::size_t index, std::string_view kept, std::uint64_t length) {
     const std::string where = Where(sizes, count) + ", field " + std::to_string(index + 1);
     FUZZ_CHECK(index == fields, where + ": handed over as field " + std::to_string(fields + 1));
-    FUZZ_CHECK(index < record->fields.size(),
+    FUZZ_CHECK(index < std::min(record->fields.size(), CsvReader::kMaxFields),
                where + ": more than the " + std::to_string(record->fields.size()) + " fields expected");
     const std::string& field = record->fields[index];
     FUZZ_CHECK(length == field.size(),
@@ -245,8 +325,10 @@ void CheckCsv(std::string_view text, bool skipMark, std::size_t column, const st
     const std::string where = Where(sizes, count);
     FUZZ_CHECK(count < expected.records.size(),
                where + ": a record more than the " + std::to_string(expected.records.size()) + " expected");
-    FUZZ_CHECK(fields == record->fields.size(),
+    FUZZ_CHECK(fields == std::min(record->fields.size(), CsvReader::kMaxFields),
                where + ": " + std::to_string(fields) + " fields, expected " + std::to_string(record->fields.size()));
+    FUZZ_CHECK(reader.TooManyFields() == (record->fields.size() > CsvReader::kMaxFields),
+               where + ": too many fields " + std::to_string(reader.TooManyFields()));
     FUZZ_CHECK(row.Line == count + 1, where + ": numbered " + std::to_string(row.Line));
     const std::string wanted = column < record->fields.size() ? record->fields[column] : std::string();
     FUZZ_CHECK(row.Length == wanted.size(),
@@ -274,9 +356,10 @@ void CheckCsv(std::string_view text, bool skipMark, std::size_t column, const st
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size > 60000) return 0;
   const bool csv = data[0] & 1;
-  const bool skipMark = data[0] & 2;
+  const bool skipMarks = data[0] & 2;
   const unsigned columnBits = data[0] >> 2 & 7;
   const std::size_t column = columnBits == 7 ? CsvReader::kEveryField : columnBits;
+  const std::optional<char> delimiter = data[0] & 32 ? std::optional<char>('\t') : std::nullopt;
   const std::size_t sizeCount = std::min<std::size_t>(data[1] % 8, size - 2);
   std::vector<std::size_t> sizes;
   for (std::size_t i = 0; i < sizeCount; ++i) {
@@ -285,9 +368,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string_view text = AsText(data + 2 + sizeCount, size - 2 - sizeCount);
   if (csv) {
-    CheckCsv(text, skipMark, column, sizes);
+    CheckCsv(text, skipMarks, column, delimiter, sizes);
   } else {
-    CheckLines(text, skipMark, sizes);
+    CheckLines(text, skipMarks, sizes);
   }
   return 0;
 }

@@ -1,16 +1,26 @@
 // fuzz_row_writer: the checker's RowWriter (CSV, TSV, JSON Lines) on rows of
 // any text, its output read back by strict readers written here.
 //
-// Input (FuzzedDataProvider): the line number, status, check character, sex,
-// date test and shape of the number and date fields, then the texts of two
-// rows' input and message and of one set of region names, which both rows
-// share (the second row may also have none). The two rows are written in
-// each format in turn, after the header, so the region's cached written form
-// must follow the format.
+// Input (FuzzedDataProvider): the layout (the input's own columns and their
+// names, whether the file and the normalised fields are there), then for two
+// rows the line number, status, check character, sex, date test, the shape
+// of the number and date fields and the count of the row's own fields;
+// then the texts of the column names and the rows' own fields, file names,
+// inputs, messages, hints and normalised fields, and of one set of region
+// names, which both rows share (the second row may also have none). The two
+// rows are written in each format in turn, after the header, so the
+// region's cached written form must follow the format.
 //
-// Read back, every format must give the header's field names (CSV, TSV) and
-// for each row exactly its fields as text: the line number in decimal, the
-// status name, empty fields where the row has none, and the texts as given.
+// Read back, every format must give the header's field names (CSV, TSV) or
+// the keys (JSON) and for each row exactly its fields as text: the row's
+// own fields (missing ones empty), the line number in decimal, the status
+// name, empty fields where the row has none, and the texts as given, except
+// that in CSV and TSV a field from the input (a column's name or value, the
+// file, the input) that begins with =, +, -, @, a tab, CR or NUL has a '
+// before it, and a NUL in CSV is written \0. A check field named as one of
+// the columns (ASCII case and surrounding spaces aside) takes the prefix
+// quenlay_ as many times as it takes to be unique; in JSON, unnamed and
+// repeated columns are column_N.
 // The readers are strict: CSV (RFC 4180) allows a double quote, CR or LF
 // only inside quotes and nothing after a closing quote but a comma or the
 // line end; TSV allows no CR or NUL and no backslash but the five escapes;
@@ -18,6 +28,8 @@
 // object with the field names in order.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,10 +45,11 @@ using checker::CheckedRow;
 using checker::OutputFormat;
 using checker::RowStatus;
 
-const std::vector<std::string> kNames = {"line",  "input",      "status",    "message", "number18",
-                                         "check", "province",   "city",      "county",  "county_source",
-                                         "sex",   "birth_date", "date_valid"};
-const char* const kStatusNames[] = {"ok", "wrong_check", "wrong_length", "not_digits", "bad_encoding"};
+const char* const kCheckNames[] = {"file",          "line",     "input",      "status",    "message", "hint",
+                                   "normalized",    "number18", "check",      "province",  "city",    "county",
+                                   "county_source", "sex",      "birth_date", "date_valid"};
+const char* const kStatusNames[] = {"ok",           "wrong_check",      "wrong_length",   "not_digits",
+                                    "bad_encoding", "stored_as_number", "stored_as_date", "formula"};
 
 using Fields = std::vector<std::string>;
 
@@ -121,13 +134,13 @@ class JsonLine {
   JsonLine(std::string_view line, std::string_view whole) : line_(line), whole_(whole) {}
 
   // The object's values in order, each as text: strings unescaped, other
-  // values as written; the keys must be kNames.
-  Fields Read() {
+  // values as written; the keys must be `names`.
+  Fields Read(const Fields& names) {
     Fields values;
     Expect('{');
-    for (std::size_t k = 0; k < kNames.size(); ++k) {
+    for (std::size_t k = 0; k < names.size(); ++k) {
       if (k > 0) Expect(',');
-      if (String() != kNames[k]) Fail("key " + kNames[k]);
+      if (String() != names[k]) Fail("key " + Hex(names[k]));
       Expect(':');
       values.push_back(Peek() == '"' ? String() : Bare());
     }
@@ -232,13 +245,13 @@ class JsonLine {
   std::size_t i_ = 0;
 };
 
-std::vector<Fields> ReadJsonLines(std::string_view out) {
+std::vector<Fields> ReadJsonLines(std::string_view out, const Fields& names) {
   std::vector<Fields> rows;
   std::size_t start = 0;
   while (start < out.size()) {
     const std::size_t end = out.find('\n', start);
     if (end == std::string_view::npos) Unreadable("JSON", "last line without LF", out);
-    rows.push_back(JsonLine(out.substr(start, end - start), out).Read());
+    rows.push_back(JsonLine(out.substr(start, end - start), out).Read(names));
     start = end + 1;
   }
   return rows;
@@ -246,10 +259,17 @@ std::vector<Fields> ReadJsonLines(std::string_view out) {
 
 // ------------------------------------------------------------------ rows
 
+struct Layout {
+  Fields columns;
+  bool file = false;
+  bool normalized = false;
+};
+
 struct RowFields {
   std::uint64_t line = 0;
   RowStatus status = RowStatus::Ok;
-  std::string input, message, number18, birthDate;
+  Fields own;  // the row's own fields, fewer or more than the columns
+  std::string file, input, message, hint, normalized, number18, birthDate;
   char check = 0;
   std::string_view sex;
   std::optional<bool> dateValid;
@@ -265,36 +285,119 @@ bool Plain(std::string_view text) {
   return true;
 }
 
-Fields Expected(const RowFields& row, const checker::RegionText& region, OutputFormat format) {
-  const bool json = format == OutputFormat::Jsonl;
-  const std::string dateValid = row.dateValid ? (*row.dateValid ? "true" : "false") : json ? "null" : "";
-  return {std::to_string(row.line),
-          row.input,
-          kStatusNames[static_cast<int>(row.status)],
-          row.message,
-          row.number18,
-          row.check ? std::string(1, row.check) : std::string(),
-          row.withRegion ? region.Province : std::string(),
-          row.withRegion ? region.City : std::string(),
-          row.withRegion ? region.County : std::string(),
-          row.withRegion ? region.CountySource : std::string(),
-          std::string(row.sex),
-          row.birthDate,
-          dateValid};
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20) --end;
+  return text.substr(begin, end - begin);
 }
 
-std::string Show(const Fields& fields) {
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool Used(const Layout& layout, std::size_t field) {
+  return (field != 0 || layout.file) && (field != 6 || layout.normalized);
+}
+
+// The check fields' names, with the prefix a clash asks for.
+Fields CheckNames(const Layout& layout) {
+  std::string prefix;
+  for (bool clash = true; clash;) {
+    clash = false;
+    for (const std::string& column : layout.columns) {
+      for (std::size_t field = 0; field < std::size(kCheckNames); ++field) {
+        clash = clash || (Used(layout, field) && AsciiLower(Trimmed(column)) == prefix + kCheckNames[field]);
+      }
+    }
+    if (clash) prefix += "quenlay_";
+  }
+  Fields names;
+  for (std::size_t field = 0; field < std::size(kCheckNames); ++field) {
+    if (Used(layout, field)) names.push_back(prefix + kCheckNames[field]);
+  }
+  return names;
+}
+
+// A field from the input, as CSV and TSV write it: with a ' before what a
+// spreadsheet program would run as a formula.
+std::string Guarded(const std::string& text, OutputFormat format) {
+  if (format == OutputFormat::Jsonl || text.empty()) return text;
+  return std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos || text[0] == '\0' ? "'" + text : text;
+}
+
+// A field as read back: CSV writes NUL as \0.
+std::string AsRead(std::string text, OutputFormat format) {
+  if (format != OutputFormat::Csv) return text;
+  std::string read;
+  for (char c : text) read += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return read;
+}
+
+// The header's names (CSV, TSV) or the keys (JSON).
+Fields Names(const Layout& layout, OutputFormat format) {
+  Fields names;
+  for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+    const std::string& name = layout.columns[i];
+    if (format == OutputFormat::Jsonl) {
+      const bool seen = std::find(names.begin(), names.end(), name) != names.end();
+      names.push_back(name.empty() || seen ? "column_" + std::to_string(i + 1) : name);
+    } else {
+      names.push_back(AsRead(Guarded(name, format), format));
+    }
+  }
+  for (const std::string& name : CheckNames(layout)) names.push_back(name);
+  return names;
+}
+
+Fields Expected(const Layout& layout, const RowFields& row, const checker::RegionText& region, OutputFormat format) {
+  const bool json = format == OutputFormat::Jsonl;
+  const auto input = [&](const std::string& text) { return AsRead(Guarded(text, format), format); };
+  const auto text = [&](const std::string& value) { return AsRead(value, format); };
+  Fields fields;
+  for (std::size_t i = 0; i < layout.columns.size(); ++i) fields.push_back(input(i < row.own.size() ? row.own[i] : ""));
+  if (layout.file) fields.push_back(input(row.file));
+  fields.push_back(std::to_string(row.line));
+  fields.push_back(input(row.input));
+  fields.push_back(kStatusNames[static_cast<int>(row.status)]);
+  fields.push_back(text(row.message));
+  fields.push_back(text(row.hint));
+  if (layout.normalized) fields.push_back(text(row.normalized));
+  fields.push_back(row.number18);
+  fields.push_back(row.check ? std::string(1, row.check) : std::string());
+  for (const std::string* name : {&region.Province, &region.City, &region.County, &region.CountySource}) {
+    fields.push_back(row.withRegion ? text(*name) : std::string());
+  }
+  fields.push_back(std::string(row.sex));
+  fields.push_back(row.birthDate);
+  fields.push_back(row.dateValid ? (*row.dateValid ? "true" : "false") : json ? "null" : "");
+  return fields;
+}
+
+std::string Show(const Fields& fields, const Fields& names) {
   std::string shown;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    shown += "\n    " + (i < kNames.size() ? kNames[i] : "?") + ": " + Hex(fields[i]);
+    shown += "\n    " + (i < names.size() ? Hex(names[i]) : "?") + ": " + Hex(fields[i]);
   }
   return shown;
+}
+
+Layout MakeLayout(FuzzedDataProvider& provider) {
+  Layout layout;
+  layout.columns.resize(provider.ConsumeIntegralInRange<std::size_t>(0, 3));
+  layout.file = provider.ConsumeBool();
+  layout.normalized = provider.ConsumeBool();
+  return layout;
 }
 
 RowFields MakeRow(FuzzedDataProvider& provider) {
   RowFields row;
   row.line = provider.ConsumeIntegral<std::uint64_t>();
-  row.status = static_cast<RowStatus>(provider.ConsumeIntegralInRange<int>(0, 4));
+  row.status = static_cast<RowStatus>(provider.ConsumeIntegralInRange<int>(0, std::size(kStatusNames) - 1));
   if (provider.ConsumeBool()) {
     for (int i = 0; i < 17; ++i) row.number18 += static_cast<char>('0' + provider.ConsumeIntegralInRange<int>(0, 9));
     row.number18 += provider.ConsumeBool() ? 'X' : '7';
@@ -314,6 +417,7 @@ RowFields MakeRow(FuzzedDataProvider& provider) {
   const int dateValid = provider.ConsumeIntegralInRange<int>(0, 2);
   if (dateValid > 0) row.dateValid = dateValid == 2;
   row.withRegion = provider.ConsumeBool();
+  row.own.resize(provider.ConsumeIntegralInRange<std::size_t>(0, 4));
   return row;
 }
 
@@ -322,6 +426,8 @@ void Fill(CheckedRow& checked, const RowFields& row, const checker::RegionText& 
   checked.Input = row.input;
   checked.Message = row.message;
   checked.PlainMessage = Plain(row.message);
+  checked.Hint = row.hint;
+  checked.Normalized = row.normalized;
   checked.Number18 = row.number18;
   checked.Check = row.check;
   checked.Region = row.withRegion ? &region : nullptr;
@@ -334,39 +440,55 @@ void Fill(CheckedRow& checked, const RowFields& row, const checker::RegionText& 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
+  Layout layout = MakeLayout(provider);
   RowFields rows[2] = {MakeRow(provider), MakeRow(provider)};
   rows[0].withRegion = true;
   checker::RegionText region;
-  for (std::string* text : {&rows[0].input, &rows[0].message, &region.Province, &region.City, &region.County,
-                            &region.CountySource, &rows[1].input, &rows[1].message}) {
-    *text = provider.ConsumeRandomLengthString(2000);
+  std::vector<std::string*> texts;
+  for (std::string& name : layout.columns) texts.push_back(&name);
+  for (RowFields& row : rows) {
+    for (std::string& field : row.own) texts.push_back(&field);
+    for (std::string* text : {&row.file, &row.input, &row.message, &row.hint, &row.normalized}) texts.push_back(text);
+  }
+  for (std::string* text : {&region.Province, &region.City, &region.County, &region.CountySource})
+    texts.push_back(text);
+  // Names that clash with the check fields come often enough to be tried.
+  static const char* const kClashing[] = {"line", " Status", "QUENLAY_hint", "quenlay_quenlay_input", "=1+1", ""};
+  for (std::string& name : layout.columns) {
+    if (provider.ConsumeBool())
+      name = kClashing[provider.ConsumeIntegralInRange<std::size_t>(0, std::size(kClashing) - 1)];
+  }
+  for (std::string* text : texts) {
+    if (text->empty()) *text = provider.ConsumeRandomLengthString(2000);
   }
 
   for (OutputFormat format : {OutputFormat::Csv, OutputFormat::Jsonl, OutputFormat::Tsv, OutputFormat::Csv}) {
     checker::OutputBuffer buffer;
-    checker::RowWriter writer(format, buffer);
+    checker::RowWriter writer(format, buffer, checker::RowLayout{layout.columns, layout.file, layout.normalized});
     writer.Header();
     for (const RowFields& row : rows) {
       CheckedRow checked;
       Fill(checked, row, region);
-      writer.Row(row.line, checked);
+      writer.Row(checker::RowSource{row.file, row.line, &row.own}, checked);
     }
     const std::string_view out = buffer.View();
     const char* const name = format == OutputFormat::Csv ? "CSV" : format == OutputFormat::Tsv ? "TSV" : "JSON";
+    const Fields names = Names(layout, format);
     std::vector<Fields> read = format == OutputFormat::Csv   ? ReadCsv(out)
                                : format == OutputFormat::Tsv ? ReadTsv(out)
-                                                             : ReadJsonLines(out);
+                                                             : ReadJsonLines(out, names);
     if (format != OutputFormat::Jsonl) {
-      FUZZ_CHECK(!read.empty() && read.front() == kNames,
-                 std::string(name) + " header:" + (read.empty() ? "" : Show(read.front())));
+      FUZZ_CHECK(!read.empty() && read.front() == names,
+                 std::string(name) + " header:" + (read.empty() ? "" : Show(read.front(), names)) + "\n  expected" +
+                     Show(names, names));
       read.erase(read.begin());
     }
     FUZZ_CHECK(read.size() == 2,
                std::string(name) + ": " + std::to_string(read.size()) + " rows read back, expected 2");
     for (std::size_t i = 0; i < 2; ++i) {
-      const Fields expected = Expected(rows[i], region, format);
+      const Fields expected = Expected(layout, rows[i], region, format);
       FUZZ_CHECK(read[i] == expected, std::string(name) + " row " + std::to_string(i + 1) + " read back as" +
-                                          Show(read[i]) + "\n  expected" + Show(expected));
+                                          Show(read[i], names) + "\n  expected" + Show(expected, names));
     }
   }
   return 0;

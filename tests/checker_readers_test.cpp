@@ -271,7 +271,9 @@ TEST(CsvReader, ReadsQuotedFieldsAsRfc4180Has) {
       {"a,b\n\xEF\xBB\xBF"
        "\"c\",d\n",
        0,
-       {"1:a:1", "2:c:1"}},  // a mark at the start of a later record is skipped
+       {"1:a:1", "2:c:1"}},                           // a mark at the start of a later record is skipped
+      {"a\n\xEF\xBB", 0, {"1:a:1", "2:\xEF\xBB:2"}},  // half a mark at the end is text, as anywhere
+      {"a\n\xEF\xBB\xBF", 0, {"1:a:1"}},              // a whole one is no record
       {std::string("a,\0,b\n", 6), 1, {std::string("1:\0:1", 5)}},
       {"\xEF\xBB\xBF"
        "a,b\n",
