@@ -215,15 +215,32 @@ QUENLAY_REFERENCE inline std::size_t FirstLine(const std::vector<std::uint64_t>&
   return keys.size();
 }
 
-// The span naming `key`: with a year, the one holding it, else the first
-// starting after it, else the last; without, the last.
-QUENLAY_REFERENCE inline const Span* HistorySpan(const Sources& sources, const std::string& key,
-                                                 std::optional<int> year) {
+// Every span of `key`, in the history's order.
+QUENLAY_REFERENCE inline std::vector<const Span*> SpansOfKey(const Sources& sources, const std::string& key) {
   std::vector<const Span*> own;
   const std::uint64_t wanted = SixBytes(key);
   for (std::size_t i = 0; key.size() == 6 && i < sources.spanKeys.size(); ++i) {
     if (sources.spanKeys[i] == wanted) own.push_back(&sources.spans[i]);
   }
+  return own;
+}
+
+// Whether a list's name is the history's `name`: the same once the list's
+// spaces and one trailing "*" are left out.
+QUENLAY_REFERENCE inline bool SameAsListName(const std::string& name, const std::string& listName) {
+  std::string bare;
+  for (char c : listName) {
+    if (c != ' ') bare += c;
+  }
+  if (!bare.empty() && bare.back() == '*' && bare != name) bare.pop_back();
+  return bare == name;
+}
+
+// The span naming `key`: with a year, the one holding it, else the first
+// starting after it, else the last; without, the last.
+QUENLAY_REFERENCE inline const Span* HistorySpan(const Sources& sources, const std::string& key,
+                                                 std::optional<int> year) {
+  const std::vector<const Span*> own = SpansOfKey(sources, key);
   if (own.empty()) return nullptr;
   if (year) {
     for (const Span* span : own) {
@@ -262,6 +279,17 @@ QUENLAY_REFERENCE inline RegionNames Resolve(const Sources& sources, std::string
       *found[level] = sources.rows1999[i].name;
       *from[level] = {NameList::List1999};
     }
+  }
+  // A list's name that the history never gives that code belongs to another
+  // place: the history names the level instead.
+  for (int level = 0; level < 3; ++level) {
+    if (from[level]->List != NameList::List2006 && from[level]->List != NameList::List1999) continue;
+    const std::vector<const Span*> own = SpansOfKey(sources, keys[level]);
+    bool named = false;
+    for (const Span* span : own) named = named || SameAsListName(span->name, *found[level]);
+    if (own.empty() || named) continue;
+    found[level]->clear();
+    *from[level] = {};
   }
   for (int level = 0; level < 3; ++level) {
     if (!found[level]->empty() || !tests[level](keys[level])) continue;
