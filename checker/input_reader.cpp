@@ -141,9 +141,12 @@ bool LineReader::Next(InputRow& row) {
   bool spanning = false;  // the row did not start in the block that ends it
   char last = 0;          // the row's last byte
   for (;;) {
-    if (input_.pos == input_.end && !input_.Refill()) {
-      if (!started) return false;
-      break;  // a last line without a line end
+    if (input_.pos == input_.end) {
+      if (!input_.Refill()) {
+        if (!started) return false;
+        break;  // a last line without a line end
+      }
+      crFound_ = false;
     }
     const char* begin = input_.Data() + input_.pos;
     if (afterLoneCr_) {
@@ -159,9 +162,14 @@ bool LineReader::Next(InputRow& row) {
     const char* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', available));
     std::size_t count = lineEnd ? static_cast<std::size_t>(lineEnd - begin) : available;
     std::size_t taken = count + (lineEnd ? 1 : 0);
-    // A CR that no LF follows ends the line too.
-    if (const char* cr = count > 0 ? static_cast<const char*>(std::memchr(begin, '\r', count)) : nullptr;
-        cr && cr + 1 != lineEnd) {
+    // A CR that no LF follows ends the line too. The next CR of the block is
+    // looked for once, not in every line: most lists have none, or one a line.
+    if (!crFound_ || crAt_ < input_.pos) {
+      const char* cr = static_cast<const char*>(std::memchr(begin, '\r', available));
+      crAt_ = cr ? input_.pos + static_cast<std::size_t>(cr - begin) : input_.end;
+      crFound_ = true;
+    }
+    if (const char* cr = crAt_ < input_.pos + count ? input_.Data() + crAt_ : nullptr; cr && cr + 1 != lineEnd) {
       count = static_cast<std::size_t>(cr - begin);
       taken = count + 1;
       lineEnd = cr;

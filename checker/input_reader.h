@@ -91,6 +91,8 @@ class LineReader {
   std::uint64_t line_ = 0;
   bool skipMarks_;
   bool afterLoneCr_ = false;  // the last line ended with a CR: an LF next belongs to it
+  bool crFound_ = false;      // crAt_ holds the block's first CR at or after where it was looked for
+  std::size_t crAt_ = 0;      // or the block's end when there is none
   std::string kept_;          // a row that spans two blocks
 };
 
