@@ -49,8 +49,19 @@ done <"$fixtures/expected/all_ok.csv"
 grep -qF "$(cat "$fixtures/expected/all_ok.err")" console-text.txt ||
   fail "to the console: no summary; the console showed: $(cat console-text.txt)"
 
-# 3. The progress line: a million rows, only the bad ones (none) written.
-awk 'BEGIN { for (i = 0; i < 1000000; i++) print "110101199003070011" }' >"$folder/全部.txt"
+# 3. The progress line: a million right numbers, only the bad ones (none)
+# written. It shows once a run has taken 100 ms, and a million numbers of
+# one code take less: these have 200,000 address codes, more than the
+# checker keeps names for, so that each row is named afresh.
+awk 'BEGIN {
+  split("7 9 10 5 8 4 2 1 6 3 7 9 10 5 8 4 2", weight, " ")
+  for (i = 0; i < 1000000; i++) {
+    body = sprintf("%06d19900307%03d", 500000 + i % 200000, i % 1000)
+    sum = 0
+    for (d = 1; d <= 17; d++) sum += substr(body, d, 1) * weight[d]
+    print body substr("10X98765432", sum % 11 + 1, 1)
+  }
+}' >"$folder/全部.txt"
 script -qec "stty cols 200 rows 50; \"$wine\" \"$program\" --today 2024-06-30 --invalid-only \"$folder\\\\全部.txt\" >/dev/null" \
   /dev/null </dev/null >progress.txt 2>&1 || fail "progress: exit status $?"
 shown progress.txt >progress-text.txt
