@@ -222,6 +222,7 @@ bool HasGb18030FourByteCharacter(std::string_view gbk) {
 
 const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length, StoredAs stored) {
   CheckedRow& row = row_;
+  row.PlainInput = false;
   row.Hint = {};
   row.Normalized = {};
   row.Number18 = {};
@@ -307,6 +308,11 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length,
     row.Message = {};
     row.PlainMessage = true;
   }
+  // A number read as it stands, untrimmed and unrepaired: digits, and an
+  // 18th character that may be anything.
+  row.PlainInput =
+      query.data() == text.data() &&
+      (text.size() == 15 || (text.size() == 18 && (IsDigit(text[17]) || text[17] == 'X' || text[17] == 'x')));
   const std::string& number = id->Number;
   std::memcpy(row.number18_, number.data(), 17);
   row.number18_[17] = id->Check;

@@ -140,6 +140,7 @@ class RegionNameCache {
 struct CheckedRow {
   RowStatus Status = RowStatus::Ok;
   std::string_view Input;       // the row's text as read; ill-formed bytes as U+FFFD
+  bool PlainInput = false;      // Input is digits and perhaps a last X: written as it stands everywhere
   std::string_view Message;     // the window's words for the status; empty for ok
   bool PlainMessage = true;     // IsPlainText(Message)
   std::string_view Hint;        // not ok: what spreadsheet damage most likely did to the entry; often empty

@@ -278,7 +278,12 @@ void RowWriter::Row(const RowSource& source, const CheckedRow& row) {
     if (layout_.FileField) name(columns + kFile), p = Json(p, source.File);
     name(columns + kLine);
     p = std::to_chars(p, p + 24, source.Line).ptr;
-    name(columns + kInput), p = Json(p, row.Input);
+    name(columns + kInput);
+    if (row.PlainInput) {
+      plain(row.Input);
+    } else {
+      p = Json(p, row.Input);
+    }
     name(columns + kStatus), plain(StatusName(row.Status));
     name(columns + kMessage);
     if (row.PlainMessage) {
@@ -315,7 +320,7 @@ void RowWriter::Row(const RowSource& source, const CheckedRow& row) {
     }
     p = std::to_chars(p, p + 24, source.Line).ptr;
     *p++ = separator;
-    p = text(row.Input, true);
+    p = row.PlainInput ? Copy(p, row.Input) : text(row.Input, true);
     *p++ = separator;
     p = Copy(p, StatusName(row.Status));
     *p++ = separator;

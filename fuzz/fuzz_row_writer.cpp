@@ -424,6 +424,10 @@ RowFields MakeRow(FuzzedDataProvider& provider) {
 void Fill(CheckedRow& checked, const RowFields& row, const checker::RegionText& region) {
   checked.Status = row.status;
   checked.Input = row.input;
+  // What the checker tells of numbers read as they stand: digits, perhaps a last X.
+  const std::string_view body = std::string_view(row.input).substr(0, row.input.empty() ? 0 : row.input.size() - 1);
+  checked.PlainInput = !row.input.empty() && body.find_first_not_of("0123456789") == std::string_view::npos &&
+                       std::string_view("0123456789Xx").find(row.input.back()) != std::string_view::npos;
   checked.Message = row.message;
   checked.PlainMessage = Plain(row.message);
   checked.Hint = row.hint;
