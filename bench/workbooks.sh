@@ -22,6 +22,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 checker=${QUENLAY_CHECK:-build/checker/quenlay-check}
 openpyxl_rows=${OPENPYXL_ROWS:-1000000}
+# Debian's python3, which python3-openpyxl goes with (one's own python3 on
+# PATH may lack it).
+python=/usr/bin/python3
+"$python" -c 'import openpyxl' 2>/dev/null || { echo "$python has no openpyxl (./build.sh deps python3-openpyxl)" >&2; exit 1; }
 [ -x "$checker" ] || { echo "no $checker: build it first (./build.sh test)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (./build.sh deps time)" >&2; exit 1; }
 make_ids=../shared/perf/make_ids.py
@@ -35,7 +39,7 @@ trap 'rm -rf "$work"' EXIT
 measure() {
   local label=$1
   shift
-  /usr/bin/time -o "$work/time" -f '%U %S %e %M' "$@" || [ $? -eq 1 ]  # 1: rows that are not ok
+  /usr/bin/time -o "$work/time" -f '%U %S %e %M' "$@" || { echo "$label: failed" >&2; exit 1; }
   read -r user sys wall peak < <(tail -n 1 "$work/time")  # after "Command exited with non-zero status 1"
   printf '%-44s %8.1f s CPU %8.1f s wall %8.1f MB\n' "$label" "$(echo "$user + $sys" | bc)" "$wall" \
     "$(echo "scale=1; $peak / 1024" | bc)"
@@ -63,13 +67,15 @@ for rows in "$@"; do
   echo "== $rows rows"
   python3 bench/make_workbook.py "$rows" "$work/in.xlsx"
   python3 "$make_ids" "$rows" >"$work/ids.txt"
-  measure "quenlay-check reads a workbook" sh -c "exec '$checker' --column 2 '$work/in.xlsx' >/dev/null 2>&1"
+  # The checker's exit status 1 says that some rows are not ok.
+  measure "quenlay-check reads a workbook" sh -c "'$checker' --column 2 '$work/in.xlsx' >/dev/null; [ \$? -le 1 ]"
   measure "quenlay-check writes a workbook" \
-    sh -c "exec '$checker' --format xlsx -o '$work/out.xlsx' '$work/ids.txt' 2>/dev/null"
+    sh -c "'$checker' --format xlsx -o '$work/out.xlsx' '$work/ids.txt'; [ \$? -le 1 ]"
   if [ "$rows" -le "$openpyxl_rows" ]; then
-    "$checker" "$work/ids.txt" >"$work/rows.csv" 2>/dev/null || true
-    measure "openpyxl reads it (read_only)" python3 "$work/read.py" "$work/in.xlsx"
-    measure "openpyxl writes the same rows (write_only)" python3 "$work/write.py" "$work/rows.csv" "$work/openpyxl.xlsx"
+    "$checker" "$work/ids.txt" >"$work/rows.csv" 2>/dev/null || [ $? -le 1 ]
+    measure "openpyxl reads it (read_only)" "$python" "$work/read.py" "$work/in.xlsx"
+    measure "openpyxl writes the same rows (write_only)" "$python" "$work/write.py" "$work/rows.csv" \
+      "$work/openpyxl.xlsx"
   fi
   rm -f "$work"/*.xlsx "$work/rows.csv" "$work/ids.txt"
 done
