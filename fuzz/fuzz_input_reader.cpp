@@ -54,24 +54,6 @@ constexpr std::size_t kKept = checker::kMaxRowBytes + 1;
 
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The text as the readers see it.
 struct Decoded {
   std::string text;
@@ -93,7 +75,7 @@ Decoded Decode(std::string_view raw, bool skipMark) {
     const char32_t unit = little ? a | b << 8 : a << 8 | b;
     if (unit >= 0xDC00 && unit <= 0xDFFF) {
       if (high) {
-        AppendUtf8(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), decoded.text);
+        decoded.text += EncodeUtf8(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
       } else {
         decoded.text += '\xFF';
       }
@@ -102,7 +84,7 @@ Decoded Decode(std::string_view raw, bool skipMark) {
     }
     if (high) decoded.text += '\xFF';
     high = unit >= 0xD800 && unit <= 0xDBFF ? unit : 0;
-    if (!high) AppendUtf8(unit, decoded.text);
+    if (!high) decoded.text += EncodeUtf8(unit);
   }
   if (high || raw.size() % 2 == 1) decoded.text += '\xFF';  // the text ended on half a character
   return decoded;

@@ -218,21 +218,7 @@ class JsonLine {
           } else if (c1 >= 0xDC00 && c1 <= 0xDFFF) {
             Fail("lone low surrogate");
           }
-          if (c1 < 0x80) {
-            value += static_cast<char>(c1);
-          } else if (c1 < 0x800) {
-            value += static_cast<char>(0xC0 | c1 >> 6);
-            value += static_cast<char>(0x80 | (c1 & 0x3F));
-          } else if (c1 < 0x10000) {
-            value += static_cast<char>(0xE0 | c1 >> 12);
-            value += static_cast<char>(0x80 | (c1 >> 6 & 0x3F));
-            value += static_cast<char>(0x80 | (c1 & 0x3F));
-          } else {
-            value += static_cast<char>(0xF0 | c1 >> 18);
-            value += static_cast<char>(0x80 | (c1 >> 12 & 0x3F));
-            value += static_cast<char>(0x80 | (c1 >> 6 & 0x3F));
-            value += static_cast<char>(0x80 | (c1 & 0x3F));
-          }
+          value += EncodeUtf8(c1);
           break;
         }
         default: Fail("unknown escape");

@@ -42,26 +42,6 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 // ------------------------------------------------------------------ UTF-8
 
-std::string Encode(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 bool IsScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 // The length a lead byte announces, 0 for a byte that leads nothing.
@@ -80,7 +60,7 @@ std::optional<char32_t> Character(std::string_view bytes) {
   char32_t c = static_cast<unsigned char>(bytes[0]) & (0xFF >> (length + 1));
   if (length == 1) c = static_cast<unsigned char>(bytes[0]);
   for (std::size_t i = 1; i < length; ++i) c = c << 6 | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-  if (!IsScalar(c) || Encode(c) != bytes) return std::nullopt;
+  if (!IsScalar(c) || EncodeUtf8(c) != bytes) return std::nullopt;
   return c;
 }
 
@@ -106,7 +86,7 @@ bool BeginsCharacter(std::string_view bytes) {
   const char32_t first = value(low), last = value(high);
   static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
   for (char32_t c : {first, last, char32_t{0xD7FF}, char32_t{0xE000}, kSmallest[length], char32_t{0x10FFFF}}) {
-    if (c >= first && c <= last && IsScalar(c) && Encode(c).size() == length) return true;
+    if (c >= first && c <= last && IsScalar(c) && EncodeUtf8(c).size() == length) return true;
   }
   return false;
 }
