@@ -2,7 +2,6 @@
 // with everything the window shows for it, as UTF-8 fields.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
