@@ -9,16 +9,18 @@
 #include <cstring>
 
 #include "checker/platform.h"
+#include "checker/spreadsheet_limits.h"
 #include "checker/text_codec.h"
 #include "checker/workbook_writer_texts.h"
+#include "region/digits.h"
+#include "text/utf8.h"
 
 namespace quenlay::checker {
 
 namespace {
 
-// What a cell holds: 32,767 characters, counted as Excel counts them, in
-// UTF-16 code units.
-constexpr std::size_t kCellUnits = 32767;
+// What a cell holds, counted as Excel counts it, in UTF-16 code units.
+constexpr std::size_t kCellUnits = spreadsheet::kMaxCellCharacters;
 // What a sheet's name holds.
 constexpr std::size_t kSheetNameCharacters = 31;
 // Column widths come from the header and the rows up to this one.
@@ -35,23 +37,9 @@ constexpr lxw_color_t kShade = 0xFDE2DD;
 
 // The character at `at` of well-formed UTF-8 `text` and its length in bytes.
 char32_t CharacterAt(std::string_view text, std::size_t at, std::size_t& length) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) {
-    length = 1;
-    return lead;
-  }
-  if (lead < 0xE0) {
-    length = 2;
-    return (char32_t{lead} & 0x1F) << 6 | (byte(1) & 0x3F);
-  }
-  if (lead < 0xF0) {
-    length = 3;
-    return (char32_t{lead} & 0x0F) << 12 | (char32_t{byte(1)} & 0x3F) << 6 | (byte(2) & 0x3F);
-  }
-  length = 4;
-  return (char32_t{lead} & 0x07) << 18 | (char32_t{byte(1)} & 0x3F) << 12 | (char32_t{byte(2)} & 0x3F) << 6 |
-         (byte(3) & 0x3F);
+  const utf8::Step step = utf8::Next(text, at);
+  length = step.length;
+  return step.codePoint;
 }
 
 // How many columns of a fixed-width font a character takes: two for the
@@ -146,10 +134,6 @@ std::string SheetName(std::string_view name, unsigned number) {
     ++characters;
   }
   return text.substr(0, at) + suffix;
-}
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string LibraryError(lxw_error error, int systemError) {
@@ -366,7 +350,7 @@ void WorkbookWriter::Summary(std::string_view sheetName,
     labelColumns = std::max(labelColumns, ColumnsOf(s.text));
     // A count is a number, so that it can be summed; 15 digits are as many
     // as a spreadsheet keeps.
-    if (i > 0 && AllDigits(count) && count.size() <= 15) {
+    if (i > 0 && !count.empty() && count.size() <= 15 && AllDigits(count)) {
       worksheet_write_number(s.summary, row, 1, std::stod(count), nullptr);
       countColumns = std::max(countColumns, static_cast<int>(count.size()));
     } else {

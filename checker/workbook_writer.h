@@ -12,12 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "checker/spreadsheet_limits.h"
+
 namespace quenlay::checker {
 
 class WorkbookWriter {
  public:
   // The rows a sheet holds, its header among them.
-  static constexpr std::uint32_t kMaxRowsPerSheet = 1048576;
+  static constexpr std::uint32_t kMaxRowsPerSheet = spreadsheet::kMaxRows;
 
   // Starts a workbook at `utf8Path` with a sheet of rows named `sheetName`;
   // its first row is `header`, frozen and with a filter over every row.
