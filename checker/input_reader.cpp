@@ -132,7 +132,9 @@ bool BlockInput::RefillUtf16() {
 // ------------------------------------------------------------------ lines
 
 LineReader::LineReader(std::FILE* file, bool skipByteOrderMark, std::function<void()> beforeWait)
-    : input_(file, skipByteOrderMark, std::move(beforeWait)), skipMarks_(skipByteOrderMark) {}
+    : LineReader(BlockInput(file, skipByteOrderMark, std::move(beforeWait))) {}
+
+LineReader::LineReader(BlockInput input) : input_(std::move(input)), skipMarks_(input_.SkipsByteOrderMarks()) {}
 
 bool LineReader::Next(InputRow& row) {
   kept_.clear();
@@ -210,10 +212,10 @@ bool LineReader::Next(InputRow& row) {
 
 CsvReader::CsvReader(std::FILE* file, bool skipByteOrderMark, std::function<void()> beforeWait,
                      std::optional<char> delimiter)
-    : input_(file, skipByteOrderMark, std::move(beforeWait)),
-      skipMarks_(skipByteOrderMark),
-      delimiter_(delimiter),
-      keep_(kKeep) {}
+    : CsvReader(BlockInput(file, skipByteOrderMark, std::move(beforeWait)), delimiter) {}
+
+CsvReader::CsvReader(BlockInput input, std::optional<char> delimiter)
+    : input_(std::move(input)), skipMarks_(input_.SkipsByteOrderMarks()), delimiter_(delimiter), keep_(kKeep) {}
 
 bool CsvReader::Next(std::size_t column, InputRow& row,
                      const std::function<void(std::size_t, std::string_view, std::uint64_t)>& onField) {

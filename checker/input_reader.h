@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/spreadsheet_limits.h"
+
 namespace quenlay::checker {
 
 // A row longer than this many bytes is wrong_length without being read any
@@ -47,6 +49,9 @@ class BlockInput {
   std::size_t pos = 0;  // the first byte not yet taken
   std::size_t end = 0;  // the end of the bytes in the buffer
 
+  // Whether a UTF-8 byte-order mark is skipped.
+  bool SkipsByteOrderMarks() const { return skipByteOrderMark_; }
+
   // The bytes read from the file (before any UTF-16 was made UTF-8).
   std::uint64_t BytesRead() const { return bytesRead_; }
   bool Utf16() const { return utf16_ != Utf16Order::None; }
@@ -81,6 +86,8 @@ class BlockInput {
 class LineReader {
  public:
   LineReader(std::FILE* file, bool skipByteOrderMark, std::function<void()> beforeWait = {});
+  // Reads on from an input whose first block may have been looked at.
+  explicit LineReader(BlockInput input);
   // The next row; false at the end of the input or on a read error.
   bool Next(InputRow& row);
   const BlockInput& Input() const { return input_; }
@@ -109,11 +116,13 @@ class CsvReader {
   static constexpr std::size_t kEveryField = static_cast<std::size_t>(-1);
   // A record keeps at most this many fields (as many as a spreadsheet has
   // columns); it tells when it had more.
-  static constexpr std::size_t kMaxFields = 16384;
+  static constexpr std::size_t kMaxFields = spreadsheet::kMaxColumns;
 
   // Without a delimiter: a tab for UTF-16 text, else a comma.
   CsvReader(std::FILE* file, bool skipByteOrderMark, std::function<void()> beforeWait = {},
             std::optional<char> delimiter = std::nullopt);
+  // Reads on from an input whose first block may have been looked at.
+  CsvReader(BlockInput input, std::optional<char> delimiter);
 
   // How many bytes of each field to keep (at least kMaxRowBytes + 1, the
   // default): more for fields that are written out again as they stand.

@@ -1,7 +1,6 @@
 // quenlay-check: checks a list of ID numbers with the window's rules.
 #include <cstdio>
 #include <string>
-#include <variant>
 
 #include "checker/checker_texts.h"
 #include "checker/options.h"
@@ -13,17 +12,18 @@
 int main(int argc, char** argv) {
   namespace checker = quenlay::checker;
   checker::PrepareStandardStreams();
-  const auto parsed = checker::ParseOptions(checker::ProgramArguments(argc, argv));
-  if (const std::string* error = std::get_if<std::string>(&parsed)) {
-    const std::string message = std::string(quenlay::checker_texts::kProgram) + ": " + *error + "\n" +
+  const quenlay::checker::Result<checker::Options> parsed =
+      checker::ParseOptions(checker::ProgramArguments(argc, argv));
+  if (!parsed) {
+    const std::string message = std::string(quenlay::checker_texts::kProgram) + ": " + parsed.Error() + "\n" +
                                 std::string(quenlay::checker_texts::kTryHelp) + "\n";
     checker::WriteText(stderr, message);
     return 2;
   }
-  const checker::Options& options = std::get<checker::Options>(parsed);
+  const checker::Options& options = *parsed;
   if (options.Help || options.Version) {
     const std::string text =
-        options.Help ? std::string(quenlay::checker_texts::kHelp)
+        options.Help ? checker::HelpText()
                      : std::string(quenlay::checker_texts::kProgram) + " " + quenlay::build::kVersion + "\n";
     // Every byte must get out: a full disk or a closed pipe is an error.
     const bool written = checker::WriteText(stdout, text);

@@ -1,13 +1,15 @@
 #include "checker/options.h"
 
-#include "idnumber/birth_date.h"
-
 #include <algorithm>
 #include <cctype>
 
+#include "checker/option_texts.h"
+#include "idnumber/birth_date.h"
 #include "region/digits.h"
 
 namespace quenlay::checker {
+
+namespace texts = checker_texts;
 
 namespace {
 
@@ -22,11 +24,11 @@ bool AllAsciiDigits(const std::string& text) { return !text.empty() && AllDigits
 // YYYY-MM-DD as YYYYMMDD, or nothing when it is not a date of that form.
 std::optional<int> ParseDate(const std::string& text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const std::string digits = text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
-  if (!AllAsciiDigits(digits)) return std::nullopt;
-  const int number = std::stoi(digits);
-  if (!IsCalendarDate(number / 10000, number / 100 % 100, number % 100)) return std::nullopt;
-  return number;
+  const std::optional<std::uint32_t> number = DigitsValue(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
+  if (!number) return std::nullopt;
+  const int date = static_cast<int>(*number);
+  if (!IsCalendarDate(date / 10000, date / 100 % 100, date % 100)) return std::nullopt;
+  return date;
 }
 
 // The names an encoding goes by: GB2312 and GB18030 files of Chinese text
@@ -41,21 +43,150 @@ std::optional<InputEncoding> ParseEncoding(const std::string& lower) {
 }
 
 // A column or sheet: a 1-based number when all digits, else a name.
-std::variant<std::size_t, std::string, std::string> NumberOrName(const std::string& name, const std::string& value,
-                                                                 std::string_view what) {
-  using Result = std::variant<std::size_t, std::string, std::string>;
-  if (value.empty()) return Result(std::in_place_index<2>, name + " 的值不能为空");
-  if (!AllAsciiDigits(value)) return Result(std::in_place_index<1>, value);
+Result<std::variant<std::size_t, std::string>> NumberOrName(const std::string& value,
+                                                            std::string (*notANumber)(std::string_view)) {
+  if (!AllAsciiDigits(value)) return std::variant<std::size_t, std::string>(value);
   const std::size_t digits = value.find_first_not_of('0');
-  if (digits == std::string::npos || value.size() - digits > 9) {
-    return Result(std::in_place_index<2>, name + " 的" + std::string(what) + "须为 1 或更大的数：" + value);
+  const std::optional<std::uint32_t> number =
+      digits == std::string::npos ? std::nullopt : DigitsValue(std::string_view(value).substr(digits));
+  if (!number) return Failure{notANumber(value)};
+  return std::variant<std::size_t, std::string>(std::size_t{*number});
+}
+
+// Takes the value of option `info` into `options`.
+Result<> TakeValue(const OptionInfo& info, const std::string& value, Options& options) {
+  if (value.empty() && (info.Id == OptionId::Column || info.Id == OptionId::Sheet || info.Id == OptionId::Output)) {
+    return Failure{texts::EmptyValue(info.Name)};
   }
-  return Result(std::in_place_index<0>, static_cast<std::size_t>(std::stoul(value)));
+  const std::string lower = Lower(value);
+  switch (info.Id) {
+    case OptionId::Column:
+    case OptionId::Sheet: {
+      const bool column = info.Id == OptionId::Column;
+      auto parsed = NumberOrName(value, column ? texts::NotAColumnNumber : texts::NotASheetNumber);
+      if (!parsed) return Failure{parsed.Error()};
+      (column ? options.Column : options.Sheet) = std::move(*parsed);
+      return {};
+    }
+    case OptionId::Encoding:
+    case OptionId::OutputEncoding: {
+      const std::optional<InputEncoding> encoding = ParseEncoding(lower);
+      if (!encoding) return Failure{texts::BadEncoding(info.Name, value)};
+      if (info.Id == OptionId::Encoding) {
+        options.Encoding = *encoding;
+      } else {
+        options.ResultEncoding = *encoding == InputEncoding::Gbk ? OutputEncoding::Gbk : OutputEncoding::Utf8;
+      }
+      return {};
+    }
+    case OptionId::Delimiter:
+      if (lower == "tab" || value == "\t" || value == "\\t") {
+        options.Delimiter = '\t';
+      } else if (lower == "comma" || value == ",") {
+        options.Delimiter = ',';
+      } else if (lower == "semicolon" || value == ";") {
+        options.Delimiter = ';';
+      } else {
+        return Failure{texts::BadDelimiter(value)};
+      }
+      return {};
+    case OptionId::Format: {
+      static constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {{"csv", OutputFormat::Csv},
+                                                                               {"tsv", OutputFormat::Tsv},
+                                                                               {"jsonl", OutputFormat::Jsonl},
+                                                                               {"xlsx", OutputFormat::Xlsx}};
+      for (const auto& [name, format] : kFormats) {
+        if (lower == name) {
+          options.Format = format;
+          return {};
+        }
+      }
+      return Failure{texts::BadFormat(value)};
+    }
+    case OptionId::Output: options.Output = value; return {};
+    case OptionId::Today:
+      options.Today = ParseDate(value);
+      if (!options.Today) return Failure{texts::BadToday(value)};
+      return {};
+    default: return {};
+  }
+}
+
+// Sets the switch `id`.
+void SetSwitch(OptionId id, Options& options) {
+  switch (id) {
+    case OptionId::ByteOrderMark: options.ByteOrderMark = true; break;
+    case OptionId::ResultsOnly: options.ResultsOnly = true; break;
+    case OptionId::Normalize: options.Normalize = true; break;
+    case OptionId::InvalidOnly: options.InvalidOnly = true; break;
+    case OptionId::Help: options.Help = true; break;
+    case OptionId::Version: options.Version = true; break;
+    default: break;
+  }
+}
+
+const OptionInfo* FindOption(std::string_view name) {
+  for (const OptionInfo& info : OptionList()) {
+    if (name == info.Name || (!info.ShortName.empty() && name == info.ShortName)) return &info;
+  }
+  return nullptr;
+}
+
+// Columns a text takes on a terminal: two for a Chinese character (three
+// bytes in UTF-8), one for an ASCII character.
+std::size_t ColumnsOf(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      ++columns;
+    } else if (byte >= 0xC0) {
+      columns += 2;
+    }
+  }
+  return columns;
+}
+
+// An option's lines in --help: its names, then its help from the 23rd
+// column on (on a line of its own when the names reach that far).
+void AppendOptionHelp(const OptionInfo& info, std::string& help) {
+  constexpr std::size_t kHelpColumn = 22;
+  std::string names = "  ";
+  if (!info.ShortName.empty()) names.append(info.ShortName).append(", ");
+  names.append(info.Name);
+  if (!info.ValueName.empty()) names.append(" ").append(info.ValueName);
+  help += names;
+  const std::size_t columns = ColumnsOf(names);
+  if (columns + 2 > kHelpColumn) {
+    help.append("\n").append(kHelpColumn, ' ');
+  } else {
+    help.append(kHelpColumn - columns, ' ');
+  }
+  std::string_view text = info.Help;
+  for (std::size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+    help.append(text.substr(0, end)).append("\n").append(kHelpColumn, ' ');
+  }
+  help.append(text).append("\n");
 }
 
 }  // namespace
 
-std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments) {
+std::span<const OptionInfo> OptionList() { return texts::kOptionList; }
+
+std::string HelpText() {
+  std::string help(texts::kHelpIntro);
+  for (const OptionGroup group : {OptionGroup::Input, OptionGroup::Output}) {
+    if (group == OptionGroup::Output) help.append("\n");
+    help.append(group == OptionGroup::Input ? texts::kHelpInputOptions : texts::kHelpOutputOptions).append("\n");
+    for (const OptionInfo& info : OptionList()) {
+      if (info.Group == group) AppendOptionHelp(info, help);
+    }
+  }
+  help.append("\n").append(texts::kHelpOutro);
+  return help;
+}
+
+Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -68,26 +199,14 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       optionsEnded = true;
       continue;
     }
-    // The switches.
-    bool* const flag = argument == "-h" || argument == "--help" ? &options.Help
-                       : argument == "--version"                ? &options.Version
-                       : argument == "--invalid-only"           ? &options.InvalidOnly
-                       : argument == "--bom"                    ? &options.ByteOrderMark
-                       : argument == "--results-only"           ? &options.ResultsOnly
-                       : argument == "--normalize"              ? &options.Normalize
-                                                                : nullptr;
-    if (flag) {
-      *flag = true;
-      continue;
-    }
-    // The options with a value.
     const std::size_t equals = argument.find('=');
-    std::string name = argument.substr(0, equals);
-    if (name == "-o") name = "--output";
-    static constexpr std::string_view kWithValue[] = {"--column", "--sheet",  "--encoding",        "--delimiter",
-                                                      "--format", "--output", "--output-encoding", "--today"};
-    if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
-      return "未知的选项 " + name;
+    const std::string name = argument.substr(0, equals);
+    const OptionInfo* info = FindOption(name);
+    if (!info) return Failure{texts::UnknownOption(name)};
+    if (info->ValueName.empty()) {
+      if (equals != std::string::npos) return Failure{texts::UnknownOption(name)};
+      SetSwitch(info->Id, options);
+      continue;
     }
     std::string value;
     if (equals != std::string::npos) {
@@ -95,64 +214,16 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      return "选项 " + name + " 缺少值";
+      return Failure{texts::MissingValue(info->Name)};
     }
-    const std::string lower = Lower(value);
-    if (name == "--column" || name == "--sheet") {
-      auto parsed = NumberOrName(name, value, name == "--column" ? "列号" : "工作表序号");
-      if (parsed.index() == 2) return std::get<2>(parsed);
-      auto& target = name == "--column" ? options.Column : options.Sheet;
-      if (parsed.index() == 0) {
-        target = std::get<0>(parsed);
-      } else {
-        target = std::get<1>(parsed);
-      }
-    } else if (name == "--encoding") {
-      const std::optional<InputEncoding> encoding = ParseEncoding(lower);
-      if (!encoding) return "--encoding 只能是 utf-8 或 gbk（也可写作 gb2312、cp936、gb18030）：" + value;
-      options.Encoding = *encoding;
-    } else if (name == "--output-encoding") {
-      const std::optional<InputEncoding> encoding = ParseEncoding(lower);
-      if (!encoding) return "--output-encoding 只能是 utf-8 或 gbk（也可写作 gb2312、cp936、gb18030）：" + value;
-      options.ResultEncoding = *encoding == InputEncoding::Gbk ? OutputEncoding::Gbk : OutputEncoding::Utf8;
-    } else if (name == "--delimiter") {
-      if (lower == "tab" || value == "\t" || value == "\\t") {
-        options.Delimiter = '\t';
-      } else if (lower == "comma" || value == ",") {
-        options.Delimiter = ',';
-      } else if (lower == "semicolon" || value == ";") {
-        options.Delimiter = ';';
-      } else {
-        return "--delimiter 只能是 comma（,）、tab 或 semicolon（;）：" + value;
-      }
-    } else if (name == "--format") {
-      if (lower == "csv") {
-        options.Format = OutputFormat::Csv;
-      } else if (lower == "tsv") {
-        options.Format = OutputFormat::Tsv;
-      } else if (lower == "jsonl") {
-        options.Format = OutputFormat::Jsonl;
-      } else if (lower == "xlsx") {
-        options.Format = OutputFormat::Xlsx;
-      } else {
-        return "--format 只能是 csv、tsv、jsonl 或 xlsx：" + value;
-      }
-    } else if (name == "--output") {
-      if (value.empty()) return "--output 的值不能为空";
-      options.Output = value;
-    } else {  // --today
-      options.Today = ParseDate(value);
-      if (!options.Today) return "--today 须为 YYYY-MM-DD 形式的日期：" + value;
-    }
+    if (Result<> taken = TakeValue(*info, value, options); !taken) return Failure{taken.Error()};
   }
   // What cannot go together.
   const bool text = options.Format == OutputFormat::Csv || options.Format == OutputFormat::Tsv;
-  if (!text && options.ByteOrderMark) return "--bom 只用于 csv 和 tsv 格式的输出";
-  if (!text && options.ResultEncoding == OutputEncoding::Gbk) {
-    return "--output-encoding gbk 只用于 csv 和 tsv 格式的输出；jsonl 和 xlsx 总是 UTF-8";
-  }
+  if (!text && options.ByteOrderMark) return Failure{std::string(texts::kBomOnlyForText)};
+  if (!text && options.ResultEncoding == OutputEncoding::Gbk) return Failure{std::string(texts::kGbkOnlyForText)};
   if (options.ByteOrderMark && options.ResultEncoding == OutputEncoding::Gbk) {
-    return "--bom 是 UTF-8 的标记，不能与 --output-encoding gbk 同用";
+    return Failure{std::string(texts::kBomNotWithGbk)};
   }
   return options;
 }

@@ -1,12 +1,16 @@
-// The command line of quenlay-check.
+// The command line of quenlay-check: one list of its options
+// (checker/option_texts.h), from which both the parser and --help are made.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "checker/result.h"
 #include "checker/row_check.h"
 #include "checker/row_writer.h"
 
@@ -36,9 +40,47 @@ struct Options {
   bool Version = false;
 };
 
-// The options, or the message of a usage error (in Chinese, without the
+// The options there are.
+enum class OptionId {
+  Column,
+  Sheet,
+  Encoding,
+  Delimiter,
+  Format,
+  Output,
+  ByteOrderMark,
+  OutputEncoding,
+  ResultsOnly,
+  Normalize,
+  InvalidOnly,
+  Today,
+  Help,
+  Version,
+};
+
+// Where --help lists an option.
+enum class OptionGroup { Input, Output };
+
+// One option: its names, the name of its value (empty for a switch) and its
+// lines in --help.
+struct OptionInfo {
+  OptionId Id;
+  OptionGroup Group;
+  std::string_view Name;       // "--column"
+  std::string_view ShortName;  // "-o", or empty
+  std::string_view ValueName;  // "N|名称", or empty for a switch
+  std::string_view Help;       // its lines in --help, without their indent
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionInfo> OptionList();
+
+// The options, or the words of a usage error (in Chinese, without the
 // program name). Options may come as "--name value" or "--name=value"; "--"
 // ends them; "-" is standard input.
-std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments);
+Result<Options> ParseOptions(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string HelpText();
 
 }  // namespace quenlay::checker

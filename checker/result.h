@@ -22,7 +22,7 @@ template <class T = Done>
 class [[nodiscard]] Result {
  public:
   Result() requires std::is_same_v<T, Done> : value_(Done{}) {}
-  Result(T value) : value_(std::move(value)) {}           // NOLINT(google-explicit-constructor)
+  Result(T value) : value_(std::move(value)) {}            // NOLINT(google-explicit-constructor)
   Result(Failure failure) : value_(std::move(failure)) {}  // NOLINT(google-explicit-constructor)
 
   bool Ok() const { return value_.index() == 0; }

@@ -72,6 +72,8 @@ RegionText RegionNameCache::Text(const RegionNames& names) const {
   AppendUtf8FromGbk(names.City, text.City);
   AppendUtf8FromGbk(names.County, text.County);
   if (!names.County.empty()) text.CountySource = NameSourceText(names.CountySource);
+  text.Plain = IsPlainText(text.Province) && IsPlainText(text.City) && IsPlainText(text.County) &&
+               IsPlainText(text.CountySource);
   return text;
 }
 
@@ -157,7 +159,7 @@ void RegionNameCache::PickYears(Slot& slot, std::string_view code, unsigned char
 }
 
 const RegionText& RegionNameCache::Uncached(std::string_view code, int birthYear) {
-  uncached_ = Text(ResolveIdRegion(tables_, code, birthYear));  // and WrittenFormat -1: written afresh
+  uncached_ = Text(ResolveIdRegion(tables_, code, birthYear));
   return uncached_;
 }
 

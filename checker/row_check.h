@@ -61,11 +61,9 @@ struct RegionText {
   std::string City;
   std::string County;
   std::string CountySource;  // "2006", "1999", "history:FIRST-LAST", or empty without a county
-  // The four fields as the writer last wrote them, in the format it names
-  // (-1: none yet): one run writes one format, so each entry of the cache is
-  // quoted or escaped once.
-  mutable std::string Written;
-  mutable int WrittenFormat = -1;
+  // Whether IsPlainText holds for all four (as it does for every name the
+  // tables give): written as they stand, in every format.
+  bool Plain = true;
 };
 
 // Whether `text` holds no control byte, comma, double quote or backslash:

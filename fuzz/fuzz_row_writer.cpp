@@ -1,15 +1,18 @@
-// fuzz_row_writer: the checker's RowWriter (CSV, TSV, JSON Lines) on rows of
-// any text, its output read back by strict readers written here.
+// fuzz_row_writer: the checker's RowFields and RowWriter (CSV, TSV, JSON
+// Lines) on rows of any text, their output read back by strict readers
+// written here.
 //
-// Input (FuzzedDataProvider): the layout (the input's own columns and their
-// names, whether the file and the normalised fields are there), then for two
-// rows the line number, status, check character, sex, date test, the shape
-// of the number and date fields and the count of the row's own fields;
-// then the texts of the column names and the rows' own fields, file names,
-// inputs, messages, hints and normalised fields, and of one set of region
-// names, which both rows share (the second row may also have none). The two
-// rows are written in each format in turn, after the header, so the
-// region's cached written form must follow the format.
+// Input (FuzzedDataProvider): the layout (0 to 64 columns of the input's own
+// and their names, whether the file and the normalised fields are there),
+// then for two rows the line number, status, check character, sex, date
+// test, the shape of the number and date fields and the count of the row's
+// own fields; then the texts of the column names and the rows' own fields,
+// file names, inputs, messages, hints and normalised fields, and of one set
+// of region names, which both rows share (the second row may also have
+// none). A text is taken from the input, and may be that text repeated, up
+// to 100 KB: long names in many columns are what a writer's room for a row
+// must hold. The two rows are written in each format in turn, after the
+// header.
 //
 // Read back, every format must give the header's field names (CSV, TSV) or
 // the keys (JSON) and for each row exactly its fields as text: the row's
@@ -34,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/row_fields.h"
 #include "checker/row_writer.h"
 #include "fuzz_support.h"
 
@@ -52,6 +56,9 @@ const char* const kStatusNames[] = {"ok",           "wrong_check",      "wrong_l
                                     "bad_encoding", "stored_as_number", "stored_as_date", "formula"};
 
 using Fields = std::vector<std::string>;
+
+// The longest text made: 100 KB.
+constexpr std::size_t kLongest = 100 * 1024;
 
 // ------------------------------------------------------------------ readers
 
@@ -251,7 +258,7 @@ struct Layout {
   bool normalized = false;
 };
 
-struct RowFields {
+struct Row {
   std::uint64_t line = 0;
   RowStatus status = RowStatus::Ok;
   Fields own;  // the row's own fields, fewer or more than the columns
@@ -340,7 +347,7 @@ Fields Names(const Layout& layout, OutputFormat format) {
   return names;
 }
 
-Fields Expected(const Layout& layout, const RowFields& row, const checker::RegionText& region, OutputFormat format) {
+Fields Expected(const Layout& layout, const Row& row, const checker::RegionText& region, OutputFormat format) {
   const bool json = format == OutputFormat::Jsonl;
   const auto input = [&](const std::string& text) { return AsRead(Guarded(text, format), format); };
   const auto text = [&](const std::string& value) { return AsRead(value, format); };
@@ -374,14 +381,14 @@ std::string Show(const Fields& fields, const Fields& names) {
 
 Layout MakeLayout(FuzzedDataProvider& provider) {
   Layout layout;
-  layout.columns.resize(provider.ConsumeIntegralInRange<std::size_t>(0, 3));
+  layout.columns.resize(provider.ConsumeIntegralInRange<std::size_t>(0, 64));
   layout.file = provider.ConsumeBool();
   layout.normalized = provider.ConsumeBool();
   return layout;
 }
 
-RowFields MakeRow(FuzzedDataProvider& provider) {
-  RowFields row;
+Row MakeRow(FuzzedDataProvider& provider) {
+  Row row;
   row.line = provider.ConsumeIntegral<std::uint64_t>();
   row.status = static_cast<RowStatus>(provider.ConsumeIntegralInRange<int>(0, std::size(kStatusNames) - 1));
   if (provider.ConsumeBool()) {
@@ -407,7 +414,7 @@ RowFields MakeRow(FuzzedDataProvider& provider) {
   return row;
 }
 
-void Fill(CheckedRow& checked, const RowFields& row, const checker::RegionText& region) {
+void Fill(CheckedRow& checked, const Row& row, const checker::RegionText& region) {
   checked.Status = row.status;
   checked.Input = row.input;
   // What the checker tells of numbers read as they stand: digits, perhaps a last X.
@@ -431,12 +438,12 @@ void Fill(CheckedRow& checked, const RowFields& row, const checker::RegionText& 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   Layout layout = MakeLayout(provider);
-  RowFields rows[2] = {MakeRow(provider), MakeRow(provider)};
+  Row rows[2] = {MakeRow(provider), MakeRow(provider)};
   rows[0].withRegion = true;
   checker::RegionText region;
   std::vector<std::string*> texts;
   for (std::string& name : layout.columns) texts.push_back(&name);
-  for (RowFields& row : rows) {
+  for (Row& row : rows) {
     for (std::string& field : row.own) texts.push_back(&field);
     for (std::string* text : {&row.file, &row.input, &row.message, &row.hint, &row.normalized}) texts.push_back(text);
   }
@@ -449,17 +456,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       name = kClashing[provider.ConsumeIntegralInRange<std::size_t>(0, std::size(kClashing) - 1)];
   }
   for (std::string* text : texts) {
-    if (text->empty()) *text = provider.ConsumeRandomLengthString(2000);
+    if (!text->empty()) continue;
+    *text = provider.ConsumeRandomLengthString(2000);
+    if (!text->empty() && provider.ConsumeBool()) {
+      const std::string once = *text;
+      const std::size_t times = provider.ConsumeIntegralInRange<std::size_t>(1, kLongest / once.size());
+      for (std::size_t i = 1; i < times; ++i) *text += once;
+    }
   }
+  region.Plain = Plain(region.Province) && Plain(region.City) && Plain(region.County) && Plain(region.CountySource);
 
   for (OutputFormat format : {OutputFormat::Csv, OutputFormat::Jsonl, OutputFormat::Tsv, OutputFormat::Csv}) {
     checker::OutputBuffer buffer;
-    checker::RowWriter writer(format, buffer, checker::RowLayout{layout.columns, layout.file, layout.normalized});
+    checker::RowFields fields(checker::RowLayout{layout.columns, layout.file, layout.normalized});
+    checker::RowWriter writer(format, buffer, fields.Names(), fields.InputColumnCount());
     writer.Header();
-    for (const RowFields& row : rows) {
+    for (const Row& row : rows) {
       CheckedRow checked;
       Fill(checked, row, region);
-      writer.Row(checker::RowSource{row.file, row.line, &row.own}, checked);
+      writer.Row(fields.Values(checker::RowOrigin{row.file, row.line, &row.own}, checked));
     }
     const std::string_view out = buffer.View();
     const char* const name = format == OutputFormat::Csv ? "CSV" : format == OutputFormat::Tsv ? "TSV" : "JSON";

@@ -8,6 +8,7 @@
 
 #include "checker/options.h"
 #include "checker/row_check.h"
+#include "checker/row_fields.h"
 #include "checker/row_writer.h"
 #include "checker_support.h"
 #include "gbk.h"
@@ -22,11 +23,22 @@ using test_support::WithCheck;
 
 // ------------------------------------------------------------- the writer
 
+// The rows of `layout` written in `format`: the header (none for JSON
+// Lines) and a row for each entry, all from `origin`.
+std::string Written(OutputFormat format, const RowLayout& layout, const RowOrigin& origin,
+                    const std::vector<const CheckedRow*>& rows, bool header = true) {
+  RowFields fields(layout);
+  OutputBuffer out;
+  RowWriter writer(format, out, fields.Names(), fields.InputColumnCount());
+  if (header) writer.Header();
+  for (const CheckedRow* row : rows) writer.Row(fields.Values(origin, *row));
+  return std::string(out.View());
+}
+
+// One entry's row, line 7, without a header.
 std::string Written(OutputFormat format, const std::string& input) {
   RowChecker checker(Tables(), InputEncoding::Utf8, kToday);
-  OutputBuffer out;
-  RowWriter(format, out).Row(7, checker.Check(input));
-  return std::string(out.View());
+  return Written(format, {}, RowOrigin{{}, 7, nullptr}, {&checker.Check(input)}, false);
 }
 
 TEST(RowWriter, QuotesAndEscapesFieldsForEachFormat) {
@@ -90,7 +102,7 @@ TEST(RowWriter, KeepsTheInputsColumnsBeforeTheCheckFields) {
       "\xEF\xBC\x91"
       "10101199003070011");  // a full-width 1 first
   const std::vector<std::string> columns = {"张三", "=1+1", "a,\"b\"\n"};
-  const RowSource source{"名单.csv", 5, &columns};
+  const RowOrigin origin{"名单.csv", 5, &columns};
   const std::string fields =
       "5,\xEF\xBC\x91"
       "10101199003070011,ok,,,全角数字改为半角,110101199003070011,1,北京市,市辖区,东城区,2006,男,"
@@ -124,24 +136,16 @@ TEST(RowWriter, KeepsTheInputsColumnsBeforeTheCheckFields) {
        "张三,'=1+1,\"a,\"\"b\"\"\n\",名单.csv," + fields},
   };
   for (const Case& c : cases) {
-    OutputBuffer out;
-    RowWriter writer(c.format, out, RowLayout{c.names, true, true});
-    writer.Header();
-    writer.Row(source, row);
-    EXPECT_EQ(out.View(), c.header + c.row);
+    EXPECT_EQ(Written(c.format, RowLayout{c.names, true, true}, origin, {&row}), c.header + c.row);
   }
   // JSON Lines: keys must be unique, so unnamed and repeated columns get numbers.
-  OutputBuffer out;
-  RowWriter writer(OutputFormat::Jsonl, out, RowLayout{{"a", "", "a"}, false, false});
-  writer.Row(source, row);
-  EXPECT_TRUE(
-      out.View().starts_with("{\"a\":\"张三\",\"column_2\":\"=1+1\",\"column_3\":\"a,\\\"b\\\"\\n\",\"line\":5,"));
+  EXPECT_TRUE(Written(OutputFormat::Jsonl, RowLayout{{"a", "", "a"}, false, false}, origin, {&row})
+                  .starts_with("{\"a\":\"张三\",\"column_2\":\"=1+1\",\"column_3\":\"a,\\\"b\\\"\\n\",\"line\":5,"));
   // A row with fewer fields than the header: the rest empty.
   const std::vector<std::string> few = {"李四"};
-  OutputBuffer shortRow;
-  RowWriter(OutputFormat::Csv, shortRow, RowLayout{{"姓名", "备注", "说明"}, false, false})
-      .Row(RowSource{{}, 6, &few}, row);
-  EXPECT_TRUE(shortRow.View().starts_with("李四,,,6,"));
+  EXPECT_TRUE(Written(OutputFormat::Csv, RowLayout{{"姓名", "备注", "说明"}, false, false}, RowOrigin{{}, 6, &few},
+                      {&row}, false)
+                  .starts_with("李四,,,6,"));
 }
 
 TEST(RowWriter, WritesEveryFieldOfACheckedNumber) {
@@ -185,9 +189,9 @@ TEST(RowWriter, WritesTheHistorysNameWhereItContradictsTheList) {
 // --------------------------------------------------------- the command line
 
 std::string Parsed(const std::vector<std::string>& arguments) {
-  const auto parsed = ParseOptions(arguments);
-  if (const std::string* error = std::get_if<std::string>(&parsed)) return "error: " + *error;
-  const Options& o = std::get<Options>(parsed);
+  const Result<Options> parsed = ParseOptions(arguments);
+  if (!parsed) return "error: " + parsed.Error();
+  const Options& o = *parsed;
   std::string column = "lines";
   if (o.Column) {
     column = std::holds_alternative<std::size_t>(*o.Column) ? "#" + std::to_string(std::get<std::size_t>(*o.Column))

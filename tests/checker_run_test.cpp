@@ -32,7 +32,7 @@ std::string ReadAll(std::FILE* file) {
   return text;
 }
 
-struct Result {
+struct RunResult {
   int exit = -1;
   std::string out;
   std::string err;
@@ -41,8 +41,8 @@ struct Result {
 // Runs the checker on `arguments` (with --today 2024-06-30) and `input` as
 // standard input; files named in `files` are written first, in a folder of
 // the test's own.
-Result Check(std::vector<std::string> arguments, const std::string& input = {},
-             const std::vector<std::pair<std::string, std::string>>& files = {}) {
+RunResult Check(std::vector<std::string> arguments, const std::string& input = {},
+                const std::vector<std::pair<std::string, std::string>>& files = {}) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   const std::filesystem::path folder = std::filesystem::current_path() / ("checker_run_" + std::string(test->name()));
   std::filesystem::create_directories(folder);
@@ -53,15 +53,15 @@ Result Check(std::vector<std::string> arguments, const std::string& input = {},
     if (std::filesystem::exists(folder / argument)) argument = (folder / argument).string();
   }
   arguments.insert(arguments.begin(), {"--today", "2024-06-30"});
-  const auto parsed = ParseOptions(arguments);
-  if (const std::string* error = std::get_if<std::string>(&parsed)) return {2, {}, *error};
+  const Result<Options> parsed = ParseOptions(arguments);
+  if (!parsed) return {2, {}, parsed.Error()};
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);
-  Result result;
-  result.exit = RunChecker(std::get<Options>(parsed), Tables(), in, out, err);
+  RunResult result;
+  result.exit = RunChecker(*parsed, Tables(), in, out, err);
   std::fflush(out);
   std::fflush(err);
   result.out = ReadAll(out);
@@ -96,25 +96,63 @@ const std::string kWrong = "110105194912310021";  // wrong_check (X)
 
 TEST(Run, AQuoteLeftOpenIsAnErrorNotASuccess) {
   // Alone on the header line: no row is left, and the run says so.
-  const Result header = Check({"--column", "id"}, "id,\"note\n" + kGood + ",x\n");
+  const RunResult header = Check({"--column", "id"}, "id,\"note\n" + kGood + ",x\n");
   EXPECT_EQ(header.exit, 2);
   EXPECT_NE(header.err.find("第 1 行开始的引号到文件末尾仍未结束"), std::string::npos) << header.err;
   // Midway: the rows before it are checked, the rest is named.
-  const Result midway =
+  const RunResult midway =
       Check({"--column", "1", "--results-only"}, "id,note\n" + kGood + ",\"a\n" + kGood + ",b\n" + kGood + "\n");
   EXPECT_EQ(midway.exit, 2);
   EXPECT_EQ(Statuses(midway.out), (std::vector<std::string>{"2:ok"}));
   EXPECT_NE(midway.err.find("第 2 行开始的引号"), std::string::npos) << midway.err;
 }
 
+// Long column names are written in every row of JSON Lines, and in the
+// header of CSV and TSV: the room kept for a row must count their bytes (it
+// once counted the names, and wrote past its buffer).
+TEST(Run, WritesLongColumnNamesInEveryFormat) {
+  std::string header = "id";
+  for (char c = 'a'; c < 'j'; ++c) header += "," + std::string(10000, c);
+  for (const char* format : {"jsonl", "csv", "tsv"}) {
+    const RunResult result = Check({"--format", format, "--column", "1"}, header + "\n" + kGood + "\n" + kWrong + "\n");
+    EXPECT_EQ(result.exit, 1) << format << ": " << result.err;
+    std::size_t names = 0;
+    for (std::size_t at = 0; (at = result.out.find(std::string(10000, 'e'), at)) != std::string::npos; ++at) {
+      ++names;
+      at += 10000;
+    }
+    EXPECT_EQ(names, std::string_view(format) == "jsonl" ? 2u : 1u) << format;
+  }
+}
+
+// A row's own fields are kept to be written out again, but no more than
+// 16 MiB of them: a file of rows any longer is refused, not read into memory.
+TEST(Run, ARowLongerThanItsBudgetEndsTheInput) {
+  const std::string field(100000, 'x');
+  std::string wide = "id";
+  for (int i = 0; i < 180; ++i) wide += "," + field;
+  const RunResult header = Check({"--column", "1"}, wide + "\n" + kGood + "\n");
+  EXPECT_EQ(header.exit, 2);
+  EXPECT_NE(header.err.find("第 1 行的各字段共超过 16 MiB"), std::string::npos) << header.err;
+  std::string names = "id";
+  for (int i = 0; i < 180; ++i) names += ",c" + std::to_string(i);
+  const RunResult row =
+      Check({"--column", "1"}, names + "\n" + kGood + "\n" + kGood + wide.substr(2) + "\n" + kGood + "\n");
+  EXPECT_EQ(row.exit, 2);
+  EXPECT_NE(row.err.find("第 3 行的各字段共超过 16 MiB"), std::string::npos) << row.err;
+  EXPECT_EQ(Statuses(row.out, 181), (std::vector<std::string>{"2:ok"}));
+  // With only the results, the row's fields are not kept, and it is read.
+  EXPECT_EQ(Check({"--column", "1", "--results-only"}, wide + "\n" + kGood + "\n").exit, 0);
+}
+
 TEST(Run, ReadsTheLineEndsAndMarksSpreadsheetProgramsWrite) {
   // CR alone, as old spreadsheet programs on the Mac end lines.
-  const Result cr = Check({"--column", "1", "--results-only"}, "id\r" + kGood + "\r" + kWrong + "\r");
+  const RunResult cr = Check({"--column", "1", "--results-only"}, "id\r" + kGood + "\r" + kWrong + "\r");
   EXPECT_EQ(cr.exit, 1);
   EXPECT_EQ(Statuses(cr.out), (std::vector<std::string>{"2:ok", "3:wrong_check"}));
   // Two files joined with cat, each with its byte-order mark.
   const std::string mark = "\xEF\xBB\xBF";
-  const Result joined = Check({}, mark + kGood + "\r\n" + mark + kGood + "\r\n");
+  const RunResult joined = Check({}, mark + kGood + "\r\n" + mark + kGood + "\r\n");
   EXPECT_EQ(joined.exit, 0) << joined.out;
   EXPECT_EQ(Statuses(joined.out), (std::vector<std::string>{"1:ok", "2:ok"}));
 }
@@ -124,30 +162,30 @@ TEST(Run, ReadsASpreadsheetsUnicodeTextAsTabSeparated) {
                         std::u16string(kGood.begin(), kGood.end()) + u"\r\n";
   std::string bytes = "\xFF\xFE";
   for (char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-  const Result result = Check({"--column", "身份证号码"}, bytes);
+  const RunResult result = Check({"--column", "身份证号码"}, bytes);
   EXPECT_EQ(result.exit, 0) << result.err;
   EXPECT_EQ(result.out.substr(0, result.out.find(",line")), "姓名,身份证号码");
   EXPECT_EQ(Statuses(result.out, 2), (std::vector<std::string>{"2:ok"}));
 }
 
 TEST(Run, AColumnBeyondTheHeaderIsAnError) {
-  const Result result = Check({"--column", "3"}, "id,name\n" + kGood + ",x\n");
+  const RunResult result = Check({"--column", "3"}, "id,name\n" + kGood + ",x\n");
   EXPECT_EQ(result.exit, 2);
   EXPECT_NE(result.err.find("标题行只有 2 列，没有第 3 列"), std::string::npos) << result.err;
   EXPECT_EQ(Statuses(result.out).size(), 0u);
 }
 
 TEST(Run, EchoesAColumnNameTypedInGbkAsUtf8) {
-  const Result result = Check({"--column", Gbk("身份证")}, "id\n" + kGood + "\n");
+  const RunResult result = Check({"--column", Gbk("身份证")}, "id\n" + kGood + "\n");
   EXPECT_EQ(result.exit, 2);
   EXPECT_NE(result.err.find("没有名为“身份证”的列"), std::string::npos) << result.err;
   // And finds it in a GBK file.
-  const Result found = Check({"--encoding", "gbk", "--column", Gbk("身份证")}, Gbk("身份证\n") + kGood + "\n");
+  const RunResult found = Check({"--encoding", "gbk", "--column", Gbk("身份证")}, Gbk("身份证\n") + kGood + "\n");
   EXPECT_EQ(found.exit, 0) << found.err;
 }
 
 TEST(Run, ExtraFieldsBeyondTheHeaderAreNamedNotDropped) {
-  const Result result = Check({"--column", "1"}, "id\n" + kGood + ",\n" + kGood + ",lost\n");
+  const RunResult result = Check({"--column", "1"}, "id\n" + kGood + ",\n" + kGood + ",lost\n");
   EXPECT_EQ(result.exit, 2);
   EXPECT_NE(result.err.find("第 3 行起有记录的字段比标题行多"), std::string::npos) << result.err;
   EXPECT_EQ(Statuses(result.out, 1), (std::vector<std::string>{"2:ok", "3:ok"}));
@@ -157,18 +195,18 @@ TEST(Run, SaysTheEncodingIsWrongWhenOnlyTheKeptColumnsShowIt) {
   // A GBK register read as UTF-8 whose numbers are all ASCII: every name
   // comes out as U+FFFD, and the run says why, by column number as by name.
   const std::string gbk = Gbk("姓名,身份证号码\n张三,") + kGood + "\n";
-  const Result byNumber = Check({"--column", "2"}, gbk);
+  const RunResult byNumber = Check({"--column", "2"}, gbk);
   EXPECT_EQ(byNumber.exit, 0) << byNumber.err;
   EXPECT_NE(byNumber.err.find("第 1 行不是有效的 UTF-8 文本；中文电子表格程序导出的文件常为 GBK 编码"),
             std::string::npos)
       << byNumber.err;
-  const Result rowsOnly = Check({"--column", "1"}, "id,name\n" + kGood + Gbk(",张三\n"));
+  const RunResult rowsOnly = Check({"--column", "1"}, "id,name\n" + kGood + Gbk(",张三\n"));
   EXPECT_NE(rowsOnly.err.find("第 2 行不是有效的 UTF-8 文本"), std::string::npos) << rowsOnly.err;
   // Read as GBK, nothing to say.
-  const Result asGbk = Check({"--encoding", "gbk", "--column", "2"}, gbk);
+  const RunResult asGbk = Check({"--encoding", "gbk", "--column", "2"}, gbk);
   EXPECT_EQ(asGbk.err.find("提示"), std::string::npos) << asGbk.err;
   // Nor when the columns are not kept: the names are not written.
-  const Result resultsOnly = Check({"--column", "1", "--results-only"}, "id,name\n" + kGood + Gbk(",张三\n"));
+  const RunResult resultsOnly = Check({"--column", "1", "--results-only"}, "id,name\n" + kGood + Gbk(",张三\n"));
   EXPECT_EQ(resultsOnly.err.find("提示"), std::string::npos) << resultsOnly.err;
 }
 
@@ -177,19 +215,19 @@ TEST(Run, NamesAFourByteGb18030CharacterRatherThanSuggestingUtf8) {
   const std::string rare = "\x95\x34\xB2\x35";
   for (const std::string& input :
        {Gbk("姓名,号码\n吉") + rare + "," + kGood + "\n", Gbk("姓名,号码\n吉,") + kGood + rare + "\n"}) {
-    const Result result = Check({"--encoding", "gbk", "--column", "2"}, input);
+    const RunResult result = Check({"--encoding", "gbk", "--column", "2"}, input);
     EXPECT_NE(result.err.find("第 2 行有 GB18030 的四字节字符"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("若文件为 UTF-8 编码"), std::string::npos) << result.err;
   }
   // Other bytes that are no GBK still suggest UTF-8.
-  const Result utf8 = Check({"--encoding", "gbk", "--column", "2"}, "name,id\n\xE5\xBC\xA0," + kGood + "\n");
+  const RunResult utf8 = Check({"--encoding", "gbk", "--column", "2"}, "name,id\n\xE5\xBC\xA0," + kGood + "\n");
   EXPECT_NE(utf8.err.find("若文件为 UTF-8 编码"), std::string::npos) << utf8.err;
 }
 
 // ------------------------------------------------ files and columns
 
 TEST(Run, SeveralFilesSayWhichFileARowCameFrom) {
-  const Result result = Check({"a.txt", "b.txt"}, {}, {{"a.txt", kGood + "\n"}, {"b.txt", kWrong + "\n" + kGood}});
+  const RunResult result = Check({"a.txt", "b.txt"}, {}, {{"a.txt", kGood + "\n"}, {"b.txt", kWrong + "\n" + kGood}});
   EXPECT_EQ(result.exit, 1);
   EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
             "file,line,input,status,message,hint,number18,check,province,city,county,county_source,sex,birth_date,"
@@ -204,25 +242,25 @@ TEST(Run, SeveralFilesSayWhichFileARowCameFrom) {
 }
 
 TEST(Run, FilesOfDifferentColumnsAreNotMixed) {
-  const Result result = Check({"--column", "id", "a.csv", "b.csv"}, {},
-                              {{"a.csv", "id,name\n" + kGood + ",x\n"}, {"b.csv", "name,id\ny," + kGood + "\n"}});
+  const RunResult result = Check({"--column", "id", "a.csv", "b.csv"}, {},
+                                 {{"a.csv", "id,name\n" + kGood + ",x\n"}, {"b.csv", "name,id\ny," + kGood + "\n"}});
   EXPECT_EQ(result.exit, 2);
   EXPECT_NE(result.err.find("的不同，没有检查"), std::string::npos) << result.err;
-  const Result only = Check({"--column", "id", "--results-only", "a.csv", "b.csv"}, {},
-                            {{"a.csv", "id,name\n" + kGood + ",x\n"}, {"b.csv", "name,id\ny," + kGood + "\n"}});
+  const RunResult only = Check({"--column", "id", "--results-only", "a.csv", "b.csv"}, {},
+                               {{"a.csv", "id,name\n" + kGood + ",x\n"}, {"b.csv", "name,id\ny," + kGood + "\n"}});
   EXPECT_EQ(only.exit, 0) << only.err;
 }
 
 // ------------------------------------------------ output for spreadsheets
 
 TEST(Run, WritesAByteOrderMarkOrGbkWhenAsked) {
-  const Result bom = Check({"--bom"}, kGood + "\n");
+  const RunResult bom = Check({"--bom"}, kGood + "\n");
   EXPECT_TRUE(bom.out.starts_with("\xEF\xBB\xBFline,input,"));
-  const Result gbk = Check({"--output-encoding", "gbk"}, kGood + "\n");
+  const RunResult gbk = Check({"--output-encoding", "gbk"}, kGood + "\n");
   EXPECT_EQ(gbk.exit, 0);
   EXPECT_NE(gbk.out.find(Gbk(",北京市,市辖区,东城区,2006,男,")), std::string::npos);
   // A character GBK lacks: written "?", and the row named.
-  const Result lacking = Check({"--column", "1", "--output-encoding", "gbk"}, "id,名\n" + kGood + ",😀\n");
+  const RunResult lacking = Check({"--column", "1", "--output-encoding", "gbk"}, "id,名\n" + kGood + ",😀\n");
   EXPECT_EQ(lacking.exit, 2);
   EXPECT_NE(lacking.out.find(kGood + ",?,2,"), std::string::npos) << lacking.out;
   EXPECT_NE(lacking.err.find("第 2 行：字符“😀”（U+1F600）无法用 GBK 写出"), std::string::npos) << lacking.err;
@@ -230,16 +268,16 @@ TEST(Run, WritesAByteOrderMarkOrGbkWhenAsked) {
 
 TEST(Run, NormalisesOnlyWhenAskedAndSaysWhat) {
   const std::string damaged = "'" + kGood.substr(0, 6) + " " + kGood.substr(6) + ".0";
-  const Result plain = Check({}, damaged + "\n");
+  const RunResult plain = Check({}, damaged + "\n");
   EXPECT_EQ(Statuses(plain.out), (std::vector<std::string>{"1:wrong_length"}));
   EXPECT_NE(plain.out.find("单引号"), std::string::npos) << plain.out;
-  const Result normalized = Check({"--normalize"}, damaged + "\n");
+  const RunResult normalized = Check({"--normalize"}, damaged + "\n");
   EXPECT_EQ(Statuses(normalized.out), (std::vector<std::string>{"1:ok"}));
   EXPECT_NE(normalized.out.find(",ok,,,去掉了开头的单引号；去掉了空格或连字符；去掉了末尾的 .0," + kGood),
             std::string::npos)
       << normalized.out;
   // Scientific notation is never repaired.
-  const Result scientific = Check({"--normalize"}, "1.10101E+17\n");
+  const RunResult scientific = Check({"--normalize"}, "1.10101E+17\n");
   EXPECT_EQ(Statuses(scientific.out), (std::vector<std::string>{"1:wrong_length"}));
   EXPECT_NE(scientific.out.find("科学计数法"), std::string::npos) << scientific.out;
 }
@@ -252,8 +290,8 @@ TEST(Run, WritesAWorkbookOfTextCellsAndReadsItBack) {
   const std::filesystem::path result = std::filesystem::current_path() / u8"结果 工作簿.xlsx";
   const std::u8string resultName = result.u8string();
   const std::string path(resultName.begin(), resultName.end());
-  const Result written = Check({"--column", "身份证号码", "--format", "xlsx", "-o", path},
-                               "姓名,身份证号码\n张三," + kGood + "\n李四,=1+1\n");
+  const RunResult written = Check({"--column", "身份证号码", "--format", "xlsx", "-o", path},
+                                  "姓名,身份证号码\n张三," + kGood + "\n李四,=1+1\n");
   EXPECT_EQ(written.exit, 1) << written.err;
   EXPECT_TRUE(written.out.empty());
   {
@@ -275,7 +313,7 @@ TEST(Run, WritesAWorkbookOfTextCellsAndReadsItBack) {
                                                "李四|=1+1|wrong_length|"}));
   }
   // Read as an input: the numbers are text, so the rules read them.
-  const Result read = Check({"--column", "number18", "--results-only", path});
+  const RunResult read = Check({"--column", "number18", "--results-only", path});
   EXPECT_EQ(read.exit, 1) << read.err;
   EXPECT_EQ(Statuses(read.out), (std::vector<std::string>{"2:ok", "3:wrong_length"}));
   std::filesystem::remove(result);

@@ -1,0 +1,18 @@
+// What an input is, told from its first bytes, whatever its name says.
+#pragma once
+
+#include <string_view>
+
+namespace quenlay::checker {
+
+enum class InputKind {
+  Text,      // a list or CSV/TSV text, in UTF-8, GBK or UTF-16
+  Workbook,  // a zip file, as a workbook (.xlsx) is
+};
+
+// `firstBytes` are the first bytes of the input (as many as were read at
+// once, which may be fewer than a file has); `name` is the name it is
+// shown by.
+InputKind KindOfInput(std::string_view firstBytes, std::string_view name);
+
+}  // namespace quenlay::checker

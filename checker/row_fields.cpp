@@ -1,0 +1,133 @@
+#include "checker/row_fields.h"
+
+#include <cctype>
+#include <charconv>
+#include <iterator>
+
+#include "region/gbk_text.h"
+
+namespace quenlay::checker {
+
+namespace {
+
+// What a check field takes a value from.
+struct RowParts {
+  const RowOrigin& Origin;
+  const CheckedRow& Row;
+  std::string_view Line;  // the line number's digits
+};
+
+enum class Presence : unsigned char { Always, SeveralFiles, Normalizing };
+
+struct CheckField {
+  std::string_view Name;
+  Presence When;
+  FieldValue (*Value)(const RowParts&);
+};
+
+FieldValue Plain(std::string_view text) { return {text, ValueKind::Plain}; }
+
+// The region's names: plain text, as names are, unless a name holds a byte
+// some format escapes.
+template <std::string RegionText::*Name>
+FieldValue RegionName(const RowParts& p) {
+  if (!p.Row.Region) return {};
+  return {p.Row.Region->*Name, p.Row.Region->Plain ? ValueKind::Plain : ValueKind::Text};
+}
+
+// The check fields, in the order they are written. The status, number,
+// check character, sex and date are made of letters, digits, "-" and 男 or
+// 女: plain in every format.
+constexpr CheckField kCheckFields[] = {
+    {"file", Presence::SeveralFiles,
+     [](const RowParts& p) {
+       return FieldValue{p.Origin.File, ValueKind::FromInput};
+     }},
+    {"line", Presence::Always,
+     [](const RowParts& p) {
+       return FieldValue{p.Line, ValueKind::Number};
+     }},
+    {"input", Presence::Always,
+     [](const RowParts& p) {
+       return FieldValue{p.Row.Input, p.Row.PlainInput ? ValueKind::Plain : ValueKind::FromInput};
+     }},
+    {"status", Presence::Always, [](const RowParts& p) { return Plain(StatusName(p.Row.Status)); }},
+    {"message", Presence::Always,
+     [](const RowParts& p) {
+       return FieldValue{p.Row.Message, p.Row.PlainMessage ? ValueKind::Plain : ValueKind::Text};
+     }},
+    {"hint", Presence::Always,
+     [](const RowParts& p) {
+       return FieldValue{p.Row.Hint, ValueKind::Text};
+     }},
+    {"normalized", Presence::Normalizing,
+     [](const RowParts& p) {
+       return FieldValue{p.Row.Normalized, ValueKind::Text};
+     }},
+    {"number18", Presence::Always, [](const RowParts& p) { return Plain(p.Row.Number18); }},
+    {"check", Presence::Always,
+     [](const RowParts& p) { return Plain(p.Row.Check ? std::string_view(&p.Row.Check, 1) : std::string_view()); }},
+    {"province", Presence::Always, RegionName<&RegionText::Province>},
+    {"city", Presence::Always, RegionName<&RegionText::City>},
+    {"county", Presence::Always, RegionName<&RegionText::County>},
+    {"county_source", Presence::Always, RegionName<&RegionText::CountySource>},
+    {"sex", Presence::Always, [](const RowParts& p) { return Plain(p.Row.Sex); }},
+    {"birth_date", Presence::Always, [](const RowParts& p) { return Plain(p.Row.BirthDate); }},
+    {"date_valid", Presence::Always,
+     [](const RowParts& p) {
+       return FieldValue{p.Row.DateValid ? (*p.Row.DateValid ? "true" : "false") : "", ValueKind::Truth};
+     }},
+};
+
+constexpr std::string_view kClashPrefix = "quenlay_";
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+RowFields::RowFields(RowLayout layout) : inputColumns_(layout.InputColumns.size()) {
+  for (std::size_t i = 0; i < std::size(kCheckFields); ++i) {
+    const Presence when = kCheckFields[i].When;
+    if ((when == Presence::SeveralFiles && !layout.FileField) ||
+        (when == Presence::Normalizing && !layout.NormalizedField)) {
+      continue;
+    }
+    checkFields_.push_back(i);
+  }
+  // The prefix of the check fields: none, or as many times "quenlay_" as it
+  // takes for no name of the input's columns to be one of theirs.
+  const auto clashes = [&](const std::string& prefix) {
+    for (const std::string& column : layout.InputColumns) {
+      for (const std::size_t field : checkFields_) {
+        if (SameName(TrimText(column), prefix + std::string(kCheckFields[field].Name))) return true;
+      }
+    }
+    return false;
+  };
+  std::string prefix;
+  while (clashes(prefix)) prefix += kClashPrefix;
+  names_ = std::move(layout.InputColumns);
+  for (const std::size_t field : checkFields_) names_.push_back(prefix + std::string(kCheckFields[field].Name));
+  values_.resize(names_.size());
+}
+
+const std::vector<FieldValue>& RowFields::Values(const RowOrigin& origin, const CheckedRow& row) {
+  const std::vector<std::string>* columns = origin.Columns;
+  for (std::size_t i = 0; i < inputColumns_; ++i) {
+    values_[i] = {columns && i < columns->size() ? std::string_view((*columns)[i]) : std::string_view(),
+                  ValueKind::FromInput};
+  }
+  const char* lineEnd = std::to_chars(line_, line_ + sizeof line_, origin.Line).ptr;
+  const RowParts parts{origin, row, std::string_view(line_, static_cast<std::size_t>(lineEnd - line_))};
+  FieldValue* value = values_.data() + inputColumns_;
+  for (const std::size_t field : checkFields_) *value++ = kCheckFields[field].Value(parts);
+  return values_;
+}
+
+}  // namespace quenlay::checker
