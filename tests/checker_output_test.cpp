@@ -2,6 +2,9 @@
 // program itself runs on the fixture files in checker/ (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -262,6 +265,38 @@ TEST(ParseOptions, ReadsEveryOptionAndRefusesWhatIsWrong) {
       {{"--invalid-only=yes"}, "error: 未知的选项 --invalid-only"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parsed(c.arguments), c.parsed) << testing::PrintToString(c.arguments);
+}
+
+// The manual page describes every option the parser takes, in a paragraph
+// of its own that begins with the option's names (man(7) writes "-" as "\-").
+TEST(OptionList, EveryOptionHasItsParagraphInTheManualPage) {
+  std::ifstream file(QUENLAY_MAN_PAGE, std::ios::binary);
+  ASSERT_TRUE(file) << QUENLAY_MAN_PAGE;
+  const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto roff = [](std::string_view name) {
+    std::string escaped;
+    for (const char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return escaped;
+  };
+  // A line of a paragraph's tag (.B, .BR, .BI) naming `name` whole, not as
+  // the start of a longer name.
+  const auto tagged = [&](std::string_view name) {
+    const std::string wanted = roff(name);
+    for (std::size_t at = 0; (at = page.find(wanted, at)) != std::string::npos; at += wanted.size()) {
+      const std::size_t lineStart = page.rfind('\n', at) + 1;
+      const char next = at + wanted.size() < page.size() ? page[at + wanted.size()] : '\n';
+      if (page.compare(lineStart, 2, ".B") == 0 && next != '\\' && !std::isalnum(static_cast<unsigned char>(next))) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const OptionInfo& option : OptionList()) {
+    EXPECT_TRUE(tagged(option.Name)) << option.Name;
+    if (!option.ShortName.empty()) {
+      EXPECT_TRUE(tagged(option.ShortName)) << option.ShortName;
+    }
+  }
 }
 
 }  // namespace
