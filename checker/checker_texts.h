@@ -58,6 +58,38 @@ inline std::string WriteError(std::string_view why) { return "无法写出结果
 inline std::string CannotCreate(std::string_view file, std::string_view why) {
   return "无法写入 " + std::string(file) + "：" + std::string(why);
 }
+inline constexpr std::string_view kStandardOutput = "标准输出";
+inline constexpr std::string_view kIsFolder = "这是一个文件夹";
+inline std::string WorkbookNotToDevice(std::string_view file) {
+  return "不能把工作簿写到 " + std::string(file) +
+         "：它不是普通文件（是设备、管道或套接字）；请用 --output 指定一个文件";
+}
+// The results of a run that went wrong are not put in place of -o.
+inline std::string ResultsNotSaved(std::string_view file, bool existed) {
+  return "因为上面的问题，结果没有保存到 " + std::string(file) +
+         (existed ? "，原有的 " + std::string(file) + " 保持不变" : std::string());
+}
+// An input that is also the output.
+inline std::string SameFileInAndOut(std::string_view input, std::string_view output) {
+  return std::string(input) + " 既是输入又是输出（" + std::string(output) +
+         "）：结果会写进名单本身，没有检查；请为结果另起一个文件名";
+}
+inline std::string InputIsStandardOutput(std::string_view input, bool empty) {
+  if (empty) {
+    return std::string(input) +
+           " 是空的：它也是标准输出，已被命令行的重定向（>）清空；请恢复名单，并把结果重定向到另一个文件";
+  }
+  return std::string(input) + " 也是标准输出：结果会写进名单本身，没有检查；请把结果重定向到另一个文件";
+}
+// An input that held no row to check; `header`: only a header.
+inline std::string NothingToCheck(std::string_view file, bool header) {
+  return std::string(file) + (header ? " 只有标题行，没有可检查的行" : " 中没有可检查的行") + "，没有检查任何号码";
+}
+// Memory ran out while `file` was read, or elsewhere.
+inline std::string OutOfMemory(std::string_view file) {
+  return "内存不足，读取 " + std::string(file) + " 时停止：请关闭其他程序后再试，或把名单分成几份检查";
+}
+inline constexpr std::string_view kOutOfMemory = "内存不足，检查停止：请关闭其他程序后再试，或把名单分成几份检查";
 inline constexpr std::string_view kWorkbookToTerminal =
     "不能把工作簿写到终端：请用 --output 指定文件，例如 --output 结果.xlsx";
 inline std::string ColumnBeyondHeader(std::string_view file, std::size_t column, std::size_t width) {

@@ -1,5 +1,6 @@
 // quenlay-check: checks a list of ID numbers with the window's rules.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "checker/checker_texts.h"
@@ -32,6 +33,12 @@ int main(int argc, char** argv) {
                                    quenlay::checker_texts::WriteError(checker::LastErrorText()) + "\n");
     return 2;
   }
-  const quenlay::RegionTables tables = quenlay::LoadRegionTables();
-  return checker::RunChecker(options, tables, stdin, stdout, stderr);
+  try {
+    const quenlay::RegionTables tables = quenlay::LoadRegionTables();
+    return checker::RunChecker(options, tables, stdin, stdout, stderr);
+  } catch (const std::bad_alloc&) {
+    checker::WriteText(stderr, std::string(quenlay::checker_texts::kProgram) + ": " +
+                                   std::string(quenlay::checker_texts::kOutOfMemory) + "\n");
+    return 2;
+  }
 }

@@ -264,6 +264,69 @@ bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path
 
 void RemoveStagedFile(const StagedFile& staged) { DeleteFileW(Wide(staged.Utf8Path).c_str()); }
 
+namespace {
+
+std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information)) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
+// A handle to look at a file or folder by, without reading it or keeping
+// others from it; INVALID_HANDLE_VALUE when there is none.
+HANDLE OpenToLookAt(const std::string& utf8Path) {
+  return CreateFileW(Wide(utf8Path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOfFile(std::FILE* file) {
+  return IdentityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& utf8Path) {
+  const HANDLE handle = OpenToLookAt(utf8Path);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<FileIdentity> identity = IdentityOfHandle(handle);
+  CloseHandle(handle);
+  return identity;
+}
+
+PathKind KindOfPath(const std::string& utf8Path) {
+  const HANDLE handle = OpenToLookAt(utf8Path);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing : PathKind::Other;
+  }
+  PathKind kind = PathKind::Other;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information)) {
+    kind = information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Directory : PathKind::RegularFile;
+  }
+  CloseHandle(handle);
+  return kind;
+}
+
+std::string FollowLinks(const std::string& utf8Path) {
+  const std::wstring path = Wide(utf8Path);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return utf8Path;
+  const HANDLE handle = OpenToLookAt(utf8Path);
+  if (handle == INVALID_HANDLE_VALUE) return utf8Path;
+  std::wstring target(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()), 0);
+  if (length >= target.size()) {
+    target.resize(length + 1);
+    length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()), 0);
+  }
+  CloseHandle(handle);
+  if (length == 0 || length >= target.size()) return utf8Path;
+  target.resize(length);
+  return Utf8(target.c_str());
+}
+
 #else
 // ------------------------------------------------------------------ POSIX
 
@@ -381,6 +444,46 @@ bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path
 }
 
 void RemoveStagedFile(const StagedFile& staged) { unlink(staged.NarrowPath.c_str()); }
+
+std::optional<FileIdentity> IdentityOfFile(std::FILE* file) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& utf8Path) {
+  struct stat status;
+  if (stat(utf8Path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+PathKind KindOfPath(const std::string& utf8Path) {
+  struct stat status;
+  if (stat(utf8Path.c_str(), &status) != 0) return errno == ENOENT ? PathKind::Missing : PathKind::Other;
+  if (S_ISREG(status.st_mode)) return PathKind::RegularFile;
+  if (S_ISDIR(status.st_mode)) return PathKind::Directory;
+  return PathKind::Other;
+}
+
+std::string FollowLinks(const std::string& utf8Path) {
+  std::string path = utf8Path;
+  // As many links as the system follows itself before it gives up.
+  for (int link = 0; link < 40; ++link) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty() || target.front() != '/') {
+      // Relative to the folder of the link.
+      const std::size_t slash = path.rfind('/');
+      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+    }
+    path = target;
+  }
+  return path;
+}
 
 #endif
 

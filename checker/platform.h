@@ -97,4 +97,25 @@ bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path
 // Removes a staged file that is not to be kept.
 void RemoveStagedFile(const StagedFile& staged);
 
+// A file as the system knows it, whatever name or link it is reached by:
+// its device and inode (Windows: its volume's serial number and its index).
+struct FileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of an open file, or of the file a path names (links
+// followed); nothing when there is none (no such file) or it cannot tell.
+std::optional<FileIdentity> IdentityOfFile(std::FILE* file);
+std::optional<FileIdentity> IdentityOfPath(const std::string& utf8Path);
+
+// What a path names, links followed.
+enum class PathKind { Missing, RegularFile, Directory, Other };  // Other: a device, a pipe, a socket
+PathKind KindOfPath(const std::string& utf8Path);
+
+// The path a chain of symbolic links ends at (the path itself when it is
+// no link): a file written through a link is written where the link points.
+std::string FollowLinks(const std::string& utf8Path);
+
 }  // namespace quenlay::checker

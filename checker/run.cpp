@@ -1,6 +1,7 @@
 #include "checker/run.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -43,24 +44,61 @@ class Run {
   }
 
   int Go() {
+    if (Result<> apart = InputsApartFromOutput(); !apart) {
+      tally_.Say(apart.Error());
+      return 2;
+    }
     Result<std::unique_ptr<RowSink>> sink = OpenSink(options_, out_, tally_);
     if (!sink) {
       tally_.Say(sink.Error());
       return 2;
     }
     sink_ = std::move(*sink);
-    const std::vector<std::string> standardInputOnly = {"-"};
-    for (const std::string& path : options_.Files.empty() ? standardInputOnly : options_.Files) Check(path);
-    if (!fields_) Begin(nullptr, {});  // the header of an output without rows
-    if (Result<> finished = sink_->Finish(); !finished) tally_.Fail(finished.Error());
+    try {
+      for (const std::string& path : Inputs()) Check(path);
+      reading_.clear();
+      if (!fields_) Begin(nullptr, {});  // the header of an output without rows
+      if (Result<> finished = sink_->Finish(); !finished) tally_.Fail(finished.Error());
+    } catch (const std::bad_alloc&) {
+      sink_.reset();  // nothing half written is put in place
+      tally_.Fail(reading_.empty() ? std::string(checker_texts::kOutOfMemory) : checker_texts::OutOfMemory(reading_));
+    }
     return tally_.Finish();
   }
 
  private:
+  std::vector<std::string> Inputs() const {
+    if (options_.Files.empty()) return {"-"};
+    return options_.Files;
+  }
+
+  // The inputs must not be the output: neither the file of --output (whose
+  // results would take the register's place), nor standard output
+  // redirected onto an input (which the shell has emptied before the
+  // program starts). Told by the files' identities, not their names.
+  Result<> InputsApartFromOutput() const {
+    const std::optional<FileIdentity> output = options_.Output ? IdentityOfPath(*options_.Output) : std::nullopt;
+    const std::optional<FileIdentity> standardOutput =
+        RegularFileSize(out_) ? IdentityOfFile(out_) : std::optional<FileIdentity>();
+    for (const std::string& path : Inputs()) {
+      const bool standardInput = path == "-";
+      if (standardInput && !RegularFileSize(in_)) continue;  // a terminal or a pipe
+      const std::optional<FileIdentity> input = standardInput ? IdentityOfFile(in_) : IdentityOfPath(path);
+      if (!input) continue;  // no such file: said when it is opened
+      const std::string name = standardInput ? std::string(checker_texts::kStandardInput) : path;
+      if (input == output) return Failure{checker_texts::SameFileInAndOut(name, *options_.Output)};
+      if (input == standardOutput) {
+        return Failure{checker_texts::InputIsStandardOutput(name, RegularFileSize(out_).value_or(0) == 0)};
+      }
+    }
+    return {};
+  }
+
   void Check(const std::string& path) {
     std::optional<InputFile> file = Open(path);
     if (!file) return;
     const std::string name = file->Name();
+    reading_ = name;
     Result<std::unique_ptr<RowSource>> opened = OpenSource(std::move(*file), choice_, tally_, [this] { BeforeWait(); });
     if (!opened) {
       tally_.Fail(opened.Error());
@@ -71,13 +109,20 @@ class Run {
     checker_.SetEncoding(source.Encoding());
     tally_.StartProgress(name, source.Size());
     SourceRow row;
+    std::uint64_t rows = 0;
     for (;;) {
       const Result<bool> next = source.Next(row);
       if (!next) {
         tally_.Fail(next.Error());
         break;
       }
-      if (!*next) break;
+      if (!*next) {
+        // An input without a row to check is no success: a wrong file, a
+        // wrong sheet, a header alone.
+        if (rows == 0) tally_.Fail(checker_texts::NothingToCheck(name, source.Header() != nullptr));
+        break;
+      }
+      ++rows;
       const CheckedRow& checked = checker_.Check(row.Text, row.Length, row.Stored);
       tally_.Count(checked);
       if (checked.Status == RowStatus::BadEncoding) {
@@ -143,6 +188,7 @@ class Run {
   std::optional<RowFields> fields_;  // once the first input's columns are known
   std::vector<std::string> firstHeader_;
   std::string firstHeaderFile_;
+  std::string reading_;  // the input being read, for a message when memory runs out
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The sink of text results: CSV, TSV or JSON Lines, in UTF-8 or GBK, on
 // standard output or into a file, written out in large blocks.
+#include <optional>
+#include <utility>
+
 #include "checker/checker_texts.h"
 #include "checker/platform.h"
 #include "checker/row_sink.h"
@@ -16,18 +19,30 @@ constexpr std::size_t kFlushBytes = 1 << 20;
 // Rows named one by one when GBK output cannot hold a character.
 constexpr std::uint64_t kNamedGbkRows = 10;
 
+// Where the text goes: standard output, a device or pipe named with -o (as
+// a stream), or a file written beside its place and put there only when the
+// run has ended well.
+struct TextOutput {
+  std::FILE* Stream = nullptr;
+  bool Owned = false;                // the stream is ours to close
+  std::optional<StagedFile> Staged;  // the file written in place of Name
+  std::string Name;                  // -o as the user gave it
+  std::string Target;                // where it goes, links followed
+  bool Existed = false;              // a file was there before
+};
+
 class TextSink final : public RowSink {
  public:
-  TextSink(const Options& options, std::FILE* out, std::FILE* file, Tally& tally)
+  TextSink(const Options& options, TextOutput output, Tally& tally)
       : format_(options.Format),
         gbk_(options.ResultEncoding == OutputEncoding::Gbk),
         byteOrderMark_(options.ByteOrderMark),
-        out_(file ? file : out),
-        file_(file),
+        output_(std::move(output)),
         tally_(tally) {}
 
   ~TextSink() override {
-    if (file_) std::fclose(file_);
+    if (output_.Owned && output_.Stream) std::fclose(output_.Stream);
+    if (output_.Staged) RemoveStagedFile(*output_.Staged);
   }
 
   Result<> Start(const RowFields& fields) override {
@@ -48,17 +63,28 @@ class TextSink final : public RowSink {
 
   void Flush() override {
     if (text_.Size() == 0) return;
-    if (!WriteText(out_, text_.View()) && writeError_.empty()) writeError_ = LastErrorText();
+    if (!WriteText(output_.Stream, text_.View()) && writeError_.empty()) writeError_ = LastErrorText();
     text_.Clear();
   }
 
   Result<> Finish() override {
     if (gbkRows_ > kNamedGbkRows) tally_.Say(checker_texts::MoreNotInGbk(gbkRows_ - kNamedGbkRows));
     Flush();
-    if ((std::fflush(out_) != 0 || std::ferror(out_)) && writeError_.empty()) writeError_ = LastErrorText();
-    if (file_ && std::fclose(file_) != 0 && writeError_.empty()) writeError_ = LastErrorText();
-    file_ = nullptr;
+    std::FILE* stream = std::exchange(output_.Stream, nullptr);
+    if ((std::fflush(stream) != 0 || std::ferror(stream)) && writeError_.empty()) writeError_ = LastErrorText();
+    if (output_.Owned && std::fclose(stream) != 0 && writeError_.empty()) writeError_ = LastErrorText();
     if (!writeError_.empty()) return Failure{checker_texts::WriteError(writeError_)};
+    if (!output_.Staged) return {};
+    const StagedFile staged = *std::exchange(output_.Staged, std::nullopt);
+    if (tally_.Failed()) {
+      RemoveStagedFile(staged);
+      return Failure{checker_texts::ResultsNotSaved(output_.Name, output_.Existed)};
+    }
+    std::string why;
+    if (!ReplaceWithStagedFile(staged, output_.Target, why)) {
+      RemoveStagedFile(staged);
+      return Failure{checker_texts::CannotCreate(output_.Name, why)};
+    }
     return {};
   }
 
@@ -86,8 +112,7 @@ class TextSink final : public RowSink {
   OutputFormat format_;
   bool gbk_;
   bool byteOrderMark_;
-  std::FILE* out_;
-  std::FILE* file_;  // --output, closed at the end
+  TextOutput output_;
   Tally& tally_;
   OutputBuffer text_;  // rows not yet written out
   std::optional<RowWriter> writer_;
@@ -100,13 +125,34 @@ class TextSink final : public RowSink {
 
 Result<std::unique_ptr<RowSink>> OpenSink(const Options& options, std::FILE* out, Tally& tally) {
   if (options.Format == OutputFormat::Xlsx) return OpenWorkbookSink(options, out, tally);
-  std::FILE* file = nullptr;
-  if (options.Output) {
-    std::string why;
-    file = OpenForWriting(*options.Output, why);
-    if (!file) return Failure{checker_texts::CannotCreate(*options.Output, why)};
+  TextOutput output;
+  if (!options.Output) {
+    output.Stream = out;
+    return std::unique_ptr<RowSink>(std::make_unique<TextSink>(options, std::move(output), tally));
   }
-  return std::unique_ptr<RowSink>(std::make_unique<TextSink>(options, out, file, tally));
+  output.Name = *options.Output;
+  output.Target = FollowLinks(output.Name);
+  std::string why;
+  switch (KindOfPath(output.Target)) {
+    case PathKind::Directory: return Failure{checker_texts::CannotCreate(output.Name, checker_texts::kIsFolder)};
+    case PathKind::Other:  // a device or a pipe: written as a stream
+      output.Stream = OpenForWriting(output.Target, why);
+      if (!output.Stream) return Failure{checker_texts::CannotCreate(output.Name, why)};
+      output.Owned = true;
+      return std::unique_ptr<RowSink>(std::make_unique<TextSink>(options, std::move(output), tally));
+    case PathKind::RegularFile: output.Existed = true; break;
+    case PathKind::Missing: break;
+  }
+  StagedFile staged = CreateStagedFile(output.Target);
+  if (staged.Utf8Path.empty()) return Failure{checker_texts::CannotCreate(output.Name, staged.SystemMessage)};
+  output.Stream = OpenForWriting(staged.Utf8Path, why);
+  if (!output.Stream) {
+    RemoveStagedFile(staged);
+    return Failure{checker_texts::CannotCreate(output.Name, why)};
+  }
+  output.Owned = true;
+  output.Staged = std::move(staged);
+  return std::unique_ptr<RowSink>(std::make_unique<TextSink>(options, std::move(output), tally));
 }
 
 }  // namespace quenlay::checker

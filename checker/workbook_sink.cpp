@@ -30,8 +30,8 @@ class WorkbookSink final : public RowSink {
  public:
   // The workbook goes to `path`; with `out`, it is made in the temporary file
   // `path` first and then copied there, as it is written out whole at the end.
-  WorkbookSink(std::string path, std::string shownName, std::FILE* out, Tally& tally)
-      : path_(std::move(path)), shownName_(std::move(shownName)), out_(out), tally_(tally) {}
+  WorkbookSink(std::string path, std::string shownName, bool existed, std::FILE* out, Tally& tally)
+      : path_(std::move(path)), shownName_(std::move(shownName)), existed_(existed), out_(out), tally_(tally) {}
 
   ~WorkbookSink() override {
     writer_.reset();
@@ -56,6 +56,11 @@ class WorkbookSink final : public RowSink {
   }
 
   Result<> Finish() override {
+    // A run that went wrong leaves no workbook, and a file that was there as it was.
+    if (tally_.Failed()) {
+      writer_.reset();
+      return Failure{checker_texts::ResultsNotSaved(shownName_, existed_)};
+    }
     std::vector<std::pair<std::string, std::string>> lines;
     lines.emplace_back(checker_texts::kSummaryStatus, checker_texts::kSummaryRows);
     for (std::size_t i = 0; i < kStatusCount; ++i) {
@@ -89,6 +94,7 @@ class WorkbookSink final : public RowSink {
 
   std::string path_;
   std::string shownName_;
+  bool existed_;    // a file was there before
   std::FILE* out_;  // standard output, when the workbook goes there
   Tally& tally_;
   std::unique_ptr<WorkbookWriter> writer_;
@@ -99,11 +105,18 @@ class WorkbookSink final : public RowSink {
 
 Result<std::unique_ptr<RowSink>> OpenWorkbookSink(const Options& options, std::FILE* out, Tally& tally) {
   if (options.Output) {
-    return std::unique_ptr<RowSink>(std::make_unique<WorkbookSink>(*options.Output, *options.Output, nullptr, tally));
+    const std::string& name = *options.Output;
+    const std::string target = FollowLinks(name);
+    const PathKind kind = KindOfPath(target);
+    if (kind == PathKind::Directory) return Failure{checker_texts::CannotCreate(name, checker_texts::kIsFolder)};
+    if (kind == PathKind::Other) return Failure{checker_texts::WorkbookNotToDevice(name)};
+    return std::unique_ptr<RowSink>(
+        std::make_unique<WorkbookSink>(target, name, kind == PathKind::RegularFile, nullptr, tally));
   }
   // Never to a terminal, where a workbook shows as noise.
   if (StandardOutputIsTerminal()) return Failure{std::string(checker_texts::kWorkbookToTerminal)};
-  return std::unique_ptr<RowSink>(std::make_unique<WorkbookSink>(Utf8Path(TemporaryPath(".xlsx")), "-", out, tally));
+  return std::unique_ptr<RowSink>(std::make_unique<WorkbookSink>(
+      Utf8Path(TemporaryPath(".xlsx")), std::string(checker_texts::kStandardOutput), false, out, tally));
 }
 
 }  // namespace quenlay::checker

@@ -1,0 +1,116 @@
+#!/bin/bash
+# quenlay-check never harms a file of the user's: an output that is one of
+# the inputs (by its name, a link, or standard output redirected onto it) is
+# refused before anything is read or written; -o writes over a regular file
+# only, and a workbook never onto a device or folder; a run that fails (a
+# missing input, a full disk) leaves the file -o names as it was, and no
+# temporary file beside it. Each case is a line of the table below.
+#
+#   keeps_files_test.sh <work folder> [<emulator>...] <quenlay-check>
+#
+# Under an emulator (Wine) the cases that need links, devices, a limit on
+# file sizes or standard output as the shell gives it are left out; the
+# others run the same, the file identities being Windows' own.
+set -u
+work=$1
+shift
+program=("$@")
+native=$([ $# -eq 1 ] && echo yes || echo no)
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+
+register='姓名,身份证号码
+张三,110101199003070011
+'
+good=110101199003070011
+failures=0
+
+# fresh: the folder as every case begins it.
+fresh() {
+  rm -rf case && mkdir case && cd case || exit 1
+  printf '%s' "$register" > 名单.csv
+  printf 'earlier results\n' > 旧结果.csv
+  cp 旧结果.csv 旧结果.xlsx
+}
+
+# check NAME EXIT TEXT: the last run's exit status and a text of its standard
+# error; the register and the earlier results as they were; nothing left
+# beside them.
+check() {
+  local name=$1 expected=$2 text=$3 problem=
+  [ "$status" = "$expected" ] || problem="exit status $status, expected $expected"
+  [ -z "$text" ] || grep -qF -- "$text" err || problem="$problem; no \"$text\" on standard error"
+  [ "$(cat 名单.csv)" = "$(printf '%s' "$register" | head -c -1)" ] || problem="$problem; the register was changed"
+  [ "$(cat 旧结果.csv)" = "earlier results" ] || problem="$problem; 旧结果.csv was changed"
+  [ "$(cat 旧结果.xlsx)" = "earlier results" ] || problem="$problem; 旧结果.xlsx was changed"
+  leftovers=$(ls -A | grep -E 'quenlay-check' || true)
+  [ -z "$leftovers" ] || problem="$problem; left behind: $leftovers"
+  if [ -n "$problem" ]; then
+    echo "FAIL $name: $problem" >&2
+    sed 's/^/    /' err >&2
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+  cd .. || exit 1
+}
+
+# Each run has a minute at most: a checker that read its own output would
+# run on and on.
+run() { timeout 60 "${program[@]}" --today 2024-06-30 "$@" 2> err; status=$?; }
+
+fresh; run --column 身份证号码 -o 名单.csv 名单.csv > out
+check "the same file in and out" 2 "名单.csv 既是输入又是输出"
+fresh; run --column 身份证号码 --format xlsx -o 名单.csv 名单.csv > out
+check "a workbook over its own register" 2 "既是输入又是输出"
+fresh; run --column 身份证号码 -o ./名单.csv 名单.csv > out
+check "the same file by another name" 2 "既是输入又是输出"
+fresh; run 不存在.csv -o 旧结果.csv
+check "a missing input keeps the earlier results" 2 "结果没有保存到 旧结果.csv，原有的 旧结果.csv 保持不变"
+fresh; run 不存在.xlsx --format xlsx -o 结果3.xlsx
+[ ! -e 结果3.xlsx ] || echo "made despite the failure" >> err
+check "a missing input makes no workbook" 2 "结果没有保存到 结果3.xlsx"
+fresh; mkdir 文件夹; run --column 身份证号码 名单.csv -o 文件夹
+check "a folder is no output" 2 "这是一个文件夹"
+
+# Links, devices, limits on file sizes, and standard output as the shell
+# gives it (Wine's runner passes output on through files of its own).
+if [ "$native" = yes ]; then
+  fresh; run --column 身份证号码 名单.csv < /dev/null >> 名单.csv
+  check "standard output onto the input" 2 "名单.csv 也是标准输出"
+  fresh; run --column 身份证号码 - < 名单.csv >> 名单.csv
+  check "standard output onto standard input" 2 "标准输入 也是标准输出"
+  fresh; : > 空.csv; run --column 身份证号码 空.csv > 空.csv
+  check "an input emptied by the shell's redirection" 2 "空.csv 是空的：它也是标准输出"
+  fresh; ln -s 名单.csv 链接.csv; run --column 身份证号码 -o 链接.csv 名单.csv
+  check "the same file through a link" 2 "既是输入又是输出（链接.csv）"
+  fresh; ln -s 旧结果.csv 链接.csv; run --column 身份证号码 -o 链接.csv 名单.csv
+  { [ -L 链接.csv ] && grep -q ",$good,ok," 旧结果.csv; } || echo "not written through the link" >> err
+  printf 'earlier results\n' > 旧结果.csv
+  check "CSV written through a link" 0 ""
+  fresh; ln -s 旧结果.xlsx 链接.xlsx; run --column 身份证号码 -o 链接.xlsx 名单.csv
+  { [ -L 链接.xlsx ] && [ "$(head -c 2 旧结果.xlsx)" = PK ]; } || echo "not written through the link" >> err
+  cp 旧结果.csv 旧结果.xlsx
+  check "a workbook written through a link" 0 ""
+  fresh; run --column 身份证号码 --format xlsx -o /dev/null 名单.csv
+  check "no workbook onto a device" 2 "不能把工作簿写到 /dev/null"
+  fresh; run --column 身份证号码 -o /dev/null 名单.csv
+  check "CSV to a device as a stream" 0 ""
+  # A full disk: a limit on the size of files (and its signal ignored, so
+  # that the write fails instead), as a small file system would.
+  fresh
+  yes "$good" | head -n 20000 > 长名单.txt
+  (trap '' XFSZ; ulimit -f 64; timeout 60 "${program[@]}" --today 2024-06-30 长名单.txt -o 旧结果.csv 2> err)
+  status=$?
+  rm 长名单.txt
+  check "a full disk keeps the earlier CSV" 2 "无法写出结果"
+  fresh
+  yes "$good" | head -n 20000 > 长名单.txt
+  (trap '' XFSZ; ulimit -f 64; timeout 60 "${program[@]}" --today 2024-06-30 长名单.txt --format xlsx -o 旧结果.xlsx 2> err)
+  status=$?
+  rm 长名单.txt
+  check "a full disk keeps the earlier workbook" 2 "无法写出"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures cases failed" >&2; exit 1; }
