@@ -120,6 +120,18 @@ inline std::string SheetOnlyForWorkbooks(std::string_view file) {
 inline std::string WorkbookProblem(std::string_view file, std::string_view why) {
   return std::string(file) + "：" + std::string(why);
 }
+// Files that are no list quenlay-check reads, what they are and what to do.
+inline std::string NotReadHere(std::string_view file, std::string_view what) {
+  return std::string(file) + "：" + std::string(what);
+}
+inline constexpr std::string_view kOldExcel = "旧版 Excel 工作簿（.xls），请在表格程序中另存为 .xlsx 后再检查";
+inline constexpr std::string_view kEncryptedWorkbook =
+    "设有打开密码的加密工作簿，请在表格程序中去掉密码（或另存一份不加密的 .xlsx）后再检查";
+inline constexpr std::string_view kCompoundFile =
+    "旧版 Office 文件（OLE 复合文件），不是名单；若是表格，请在表格程序中另存为 .xlsx 后再检查";
+inline constexpr std::string_view kOpenDocument = "OpenDocument 电子表格（.ods），请在表格程序中另存为 .xlsx 后再检查";
+inline constexpr std::string_view kGnumeric = "Gnumeric 工作簿（.gnumeric），请在表格程序中另存为 .xlsx 后再检查";
+inline constexpr std::string_view kGzip = "gzip 压缩文件，请先解压后再检查";
 inline constexpr std::string_view kNoWorkbookSupportToRead = "本程序构建时未带工作簿支持，不能读取 xlsx";
 inline constexpr std::string_view kNoWorkbookSupportToWrite = "本程序构建时未带工作簿支持，不能写出 xlsx";
 // A workbook that cannot be read in place (standard input, a pipe) is read

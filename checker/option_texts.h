@@ -162,6 +162,10 @@ inline std::string BadFormat(std::string_view value) {
 inline std::string BadToday(std::string_view value) {
   return "--today 须为 YYYY-MM-DD 形式的日期：" + std::string(value);
 }
+inline std::string FormatContradictsName(std::string_view format, std::string_view file) {
+  return "--format " + std::string(format) + " 与输出文件 " + std::string(file) +
+         " 的扩展名不符：去掉 --format（格式随扩展名），或改用相应的扩展名";
+}
 inline constexpr std::string_view kBomOnlyForText = "--bom 只用于 csv 和 tsv 格式的输出";
 inline constexpr std::string_view kGbkOnlyForText =
     "--output-encoding gbk 只用于 csv 和 tsv 格式的输出；jsonl 和 xlsx 总是 UTF-8";

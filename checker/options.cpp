@@ -42,6 +42,12 @@ std::optional<InputEncoding> ParseEncoding(const std::string& lower) {
   return std::nullopt;
 }
 
+// The output formats by their names, which are also the extensions of their files.
+constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {{"csv", OutputFormat::Csv},
+                                                                  {"tsv", OutputFormat::Tsv},
+                                                                  {"jsonl", OutputFormat::Jsonl},
+                                                                  {"xlsx", OutputFormat::Xlsx}};
+
 // A column or sheet: a 1-based number when all digits, else a name.
 Result<std::variant<std::size_t, std::string>> NumberOrName(const std::string& value,
                                                             std::string (*notANumber)(std::string_view)) {
@@ -91,10 +97,6 @@ Result<> TakeValue(const OptionInfo& info, const std::string& value, Options& op
       }
       return {};
     case OptionId::Format: {
-      static constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {{"csv", OutputFormat::Csv},
-                                                                               {"tsv", OutputFormat::Tsv},
-                                                                               {"jsonl", OutputFormat::Jsonl},
-                                                                               {"xlsx", OutputFormat::Xlsx}};
       for (const auto& [name, format] : kFormats) {
         if (lower == name) {
           options.Format = format;
@@ -123,6 +125,17 @@ void SetSwitch(OptionId id, Options& options) {
     case OptionId::Version: options.Version = true; break;
     default: break;
   }
+}
+
+// The format an output file's extension names, if it names one.
+std::optional<OutputFormat> FormatOfName(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.find_first_of("/\\", dot) != std::string::npos) return std::nullopt;
+  const std::string extension = Lower(name.substr(dot + 1));
+  for (const auto& [formatName, format] : kFormats) {
+    if (extension == formatName) return format;
+  }
+  return std::nullopt;
 }
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -189,6 +202,7 @@ std::string HelpText() {
 Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
   bool optionsEnded = false;
+  std::optional<std::string> formatGiven;  // --format's value, when given
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
@@ -217,6 +231,18 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       return Failure{texts::MissingValue(info->Name)};
     }
     if (Result<> taken = TakeValue(*info, value, options); !taken) return Failure{taken.Error()};
+    if (info->Id == OptionId::Format) formatGiven = value;
+  }
+  // The format of an output file follows its extension, and no --format may
+  // contradict it: a spreadsheet program cannot open CSV text saved as .xlsx.
+  if (options.Output) {
+    if (const std::optional<OutputFormat> implied = FormatOfName(*options.Output)) {
+      if (!formatGiven) {
+        options.Format = *implied;
+      } else if (options.Format != *implied) {
+        return Failure{texts::FormatContradictsName(*formatGiven, *options.Output)};
+      }
+    }
   }
   // What cannot go together.
   const bool text = options.Format == OutputFormat::Csv || options.Format == OutputFormat::Tsv;

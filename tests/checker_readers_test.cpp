@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/input_kind.h"
 #include "checker/input_reader.h"
 #include "checker/platform.h"
 #include "gbk.h"
@@ -323,6 +324,50 @@ TEST(CsvReader, KeepsTheFirstBytesOfALongFieldAndHandsEveryFieldOfTheHeader) {
   EXPECT_EQ(fields, (Rows{"0:2:2", "1:1025:5000", "2:1:1"}));
   EXPECT_EQ(row.Text, std::string(kMaxRowBytes + 1, '9'));
   EXPECT_EQ(row.Length, 5000u);
+}
+
+// What a file is, by its first bytes: workbooks in formats quenlay-check
+// does not read are told apart, whatever their names say.
+TEST(InputKind, TellsTheFilesItDoesNotReadByTheirFirstBytes) {
+  // An OLE compound file of 512-byte sectors whose directory, in sector 0,
+  // names `streams`.
+  const auto compoundFile = [](std::vector<std::u16string> streams) {
+    std::string bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    bytes.resize(1024, '\0');
+    bytes[0x1E] = 9;  // sectors of 2^9 bytes
+    streams.insert(streams.begin(), u"Root Entry");
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+      const std::size_t entry = 512 + 128 * i;
+      for (std::size_t k = 0; k < streams[i].size(); ++k) bytes[entry + 2 * k] = static_cast<char>(streams[i][k]);
+      bytes[entry + 0x40] = static_cast<char>(2 * streams[i].size() + 2);
+    }
+    return bytes;
+  };
+  std::string ods =
+      std::string("PK\3\4", 4) + std::string(26, '\0') + "mimetypeapplication/vnd.oasis.opendocument.spreadsheet";
+  struct Case {
+    std::string bytes;
+    std::string name;
+    InputKind kind;
+  };
+  const Case cases[] = {
+      {compoundFile({u"Workbook", u"\x05SummaryInformation"}), "名单.xls", InputKind::OldExcel},
+      {compoundFile({u"Book"}), "a", InputKind::OldExcel},
+      {compoundFile({u"EncryptionInfo", u"EncryptedPackage"}), "名单.xlsx", InputKind::EncryptedWorkbook},
+      {compoundFile({u"WordDocument"}), "名单.xls", InputKind::OtherCompoundFile},
+      // A directory beyond the bytes at hand: the name decides.
+      {compoundFile({u"Workbook"}).substr(0, 600), "名单.XLS", InputKind::OldExcel},
+      {compoundFile({u"Workbook"}).substr(0, 600), "名单.xlsx", InputKind::EncryptedWorkbook},
+      {compoundFile({u"Workbook"}).substr(0, 8), "名单", InputKind::OtherCompoundFile},
+      {ods, "名单.xlsx", InputKind::OpenDocument},
+      {ods.substr(0, 20), "名单.ods", InputKind::Workbook},
+      {std::string("PK\3\4", 4) + std::string(26, '\0') + "[Content_Types].xml", "名单", InputKind::Workbook},
+      {"\x1F\x8B\x08", "名单.gnumeric", InputKind::Gnumeric},
+      {"\x1F\x8B\x08", "名单.csv.gz", InputKind::Gzip},
+      {"110101199003070011\n", "名单.xls", InputKind::Text},
+      {"", "名单.xlsx", InputKind::Text},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KindOfInput(c.bytes, c.name), c.kind) << c.name << " " << c.bytes.size();
 }
 
 }  // namespace

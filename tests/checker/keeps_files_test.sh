@@ -62,8 +62,9 @@ run() { timeout 60 "${program[@]}" --today 2024-06-30 "$@" 2> err; status=$?; }
 
 fresh; run --column 身份证号码 -o 名单.csv 名单.csv > out
 check "the same file in and out" 2 "名单.csv 既是输入又是输出"
-fresh; run --column 身份证号码 --format xlsx -o 名单.csv 名单.csv > out
-check "a workbook over its own register" 2 "既是输入又是输出"
+fresh; cp 名单.csv 名单.xlsx; run --column 身份证号码 -o 名单.xlsx 名单.xlsx > out
+cmp -s 名单.csv 名单.xlsx || echo "名单.xlsx was changed" >> err
+check "a workbook over its own register" 2 "名单.xlsx 既是输入又是输出"
 fresh; run --column 身份证号码 -o ./名单.csv 名单.csv > out
 check "the same file by another name" 2 "既是输入又是输出"
 fresh; run 不存在.csv -o 旧结果.csv

@@ -6,6 +6,7 @@ display (Debian: libreoffice-calc-nogui).
     spreadsheet_roundtrip.py openpyxl-in  QUENLAY_CHECK WORK_FOLDER
     spreadsheet_roundtrip.py xlsx-out     QUENLAY_CHECK WORK_FOLDER
     spreadsheet_roundtrip.py libreoffice  xlsx|bom|gbk QUENLAY_CHECK WORK_FOLDER
+    spreadsheet_roundtrip.py refused      QUENLAY_CHECK WORK_FOLDER
 
 openpyxl-in: openpyxl writes a workbook as a user's spreadsheet program
 would (text and number cells, 18- and 15-digit numbers, dates, formulas,
@@ -29,6 +30,9 @@ rows, names not garbled and all 18 digits there. CSV files are opened as a
 user must open them in the import dialog: the right character set, every
 column as text (else a spreadsheet program turns 18 digits into a number
 and drops the last three). Exits 77 (skipped) when soffice is missing.
+
+refused: an .xls and an .ods saved by LibreOffice and a Gnumeric file are
+each named, with what to do, and not read.
 
 Exits 1 naming every difference; the files stay in WORK_FOLDER.
 """
@@ -366,16 +370,19 @@ def xlsx_out(checker, work):
 
 # ------------------------------------------------------------------ libreoffice
 
-def soffice_convert(source, out_folder, profile, import_filter=None, wait=600):
+def soffice_convert(source, out_folder, profile, import_filter=None, wait=600,
+                    export="csv:Text - txt - csv (StarCalc):44,34,76,1"):
     """LibreOffice, without a display, opens `source` and saves its first
-    sheet as UTF-8 CSV in `out_folder`; the path of that CSV."""
+    sheet as UTF-8 CSV (or as `export` says) in `out_folder`; the path of
+    what it saved."""
     soffice = shutil.which("soffice") or shutil.which("libreoffice")
     command = [soffice, f"-env:UserInstallation=file://{profile}", "--headless", "--norestore"]
     if import_filter:
         command += ["--infilter=" + import_filter]
     # Export: comma, double quotes, UTF-8 (76), from the first line.
-    command += ["--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", out_folder, source]
-    result = os.path.join(out_folder, os.path.splitext(os.path.basename(source))[0] + ".csv")
+    command += ["--convert-to", export, "--outdir", out_folder, source]
+    extension = export.split(":")[0]
+    result = os.path.join(out_folder, os.path.splitext(os.path.basename(source))[0] + "." + extension)
     if os.path.exists(result):
         os.remove(result)  # of an earlier run
     started = time.monotonic()
@@ -480,7 +487,56 @@ def libreoffice(kind, checker, work):
     return finish(f"LibreOffice sees in {kind} what quenlay-check wrote")
 
 
+# ------------------------------------------------------------------ refused
+
+# What the checker says of each file it does not read (checker/checker_texts.h).
+REFUSED = {
+    "xls": "旧版 Excel 工作簿（.xls），请在表格程序中另存为 .xlsx 后再检查",
+    "ods": "OpenDocument 电子表格（.ods），请在表格程序中另存为 .xlsx 后再检查",
+    "gnumeric": "Gnumeric 工作簿（.gnumeric）",
+}
+
+
+def refused(checker, work):
+    """Workbooks in the formats a clerk may have and the checker does not
+    read: LibreOffice saves the register as .xls and .ods, and a Gnumeric
+    file is its gzip-compressed XML. Each must end in its own message and
+    exit 2, never in rows of garbage. (No program here encrypts a workbook:
+    the encrypted container is tested on its own, checker_readers_test.)"""
+    files = {}
+    source = write_register_csv(work)
+    if shutil.which("soffice") or shutil.which("libreoffice"):
+        profile = tempfile.mkdtemp(prefix="lo-profile-", dir=work)
+        try:
+            for kind in ("xls", "ods"):
+                made = soffice_convert(source, work, profile,
+                                       "Text - txt - csv (StarCalc):44,34,76,1", export=kind)
+                if made:
+                    files[kind] = made
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+    else:
+        print("no soffice (Debian: libreoffice-calc-nogui): no .xls or .ods is tried")
+    import gzip
+    gnumeric = os.path.join(work, "名单.gnumeric")
+    with gzip.open(gnumeric, "wb") as file:
+        file.write(b'<?xml version="1.0" encoding="UTF-8"?>\n<gnm:Workbook xmlns:gnm="http://www.gnumeric.org/v10.dtd">'
+                   b'<gnm:Sheets/></gnm:Workbook>\n')
+    files["gnumeric"] = gnumeric
+    for kind, path in files.items():
+        for arguments in ([path], ["--column", "身份证号码", path]):
+            status, out, err = run_checker(checker, arguments, work)
+            if status != 2 or REFUSED[kind] not in err or b"\n1," in out:
+                fault(f"{kind} ({' '.join(arguments)}): exit {status}, standard error {short(err)}, "
+                      f"output {short(out[:200])}")
+        print(f"{kind}: {err.strip().splitlines()[0]}")
+    return finish("files in formats the checker does not read are named, not read")
+
+
 def main(argv):
+    if len(argv) >= 4 and argv[1] == "refused":
+        os.makedirs(argv[3], exist_ok=True)
+        return refused(os.path.abspath(argv[2]), os.path.abspath(argv[3]))
     if len(argv) >= 4 and argv[1] in ("openpyxl-in", "xlsx-out"):
         checker, work = argv[2], argv[3]
         os.makedirs(work, exist_ok=True)
