@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checker/platform.h"
 #include "checker/row_check.h"
+#include "text/utf8.h"
 
 namespace quenlay::checker_texts {
 
@@ -153,8 +155,63 @@ inline constexpr std::string_view kSummaryStatus = "状态";
 inline constexpr std::string_view kSummaryRows = "行数";
 inline constexpr std::string_view kSummaryAll = "共计";
 inline constexpr std::string_view kSummaryOkBadDate = "ok 中出生日期无效";
-inline std::string NoSuchColumn(std::string_view file, std::string_view column) {
-  return std::string(file) + "：标题行中没有名为“" + std::string(column) + "”的列";
+// The cells of a row as a message shows them: each in quotes, long ones
+// and a long row cut.
+inline std::string ShownCells(const std::vector<std::string>& cells) {
+  constexpr std::size_t kCells = 30;
+  constexpr std::size_t kCharacters = 20;
+  std::string shown;
+  for (std::size_t i = 0; i < cells.size() && i < kCells; ++i) {
+    if (i > 0) shown += "、";
+    std::size_t characters = 0, at = 0;
+    for (; at < cells[i].size() && characters < kCharacters; ++characters) at += utf8::Next(cells[i], at).length;
+    shown += "“" + cells[i].substr(0, at) + (at < cells[i].size() ? "…" : "") + "”";
+  }
+  if (cells.size() > kCells) shown += " 等 " + std::to_string(cells.size()) + " 列";
+  return shown.empty() ? "（空行）" : shown;
+}
+inline std::string NoSuchColumn(std::string_view file, std::string_view column, std::size_t rows,
+                                const std::vector<std::string>& firstRow, std::string_view where) {
+  return std::string(file) + "：" + (rows > 1 ? "前 " + std::to_string(rows) + " 行中" : std::string("标题行中")) +
+         "没有名为“" + std::string(column) + "”的列（" + (rows > 1 ? "第 1 行为：" : "标题行为：") +
+         ShownCells(firstRow) + "）" + std::string(where);
+}
+inline std::string ColumnNotClear(std::string_view file, const std::vector<std::string>& header,
+                                  std::string_view where) {
+  return std::string(file) +
+         "：找不到身份证号码所在的列：没有名为“身份证号码”等的列，也没有正好一列大多是号码（标题行为：" +
+         ShownCells(header) + "）" + std::string(where) + "；请用 --column 指定列名或列号";
+}
+// Which sheet of a workbook was read, and the others.
+inline std::string SheetsRead(std::string_view read, const std::vector<std::string>& others) {
+  std::string text = "（读的是工作表“" + std::string(read) + "”";
+  for (std::size_t i = 0; i < others.size() && i < 20; ++i)
+    text += (i == 0 ? "；另有工作表：“" : "、“") + others[i] + "”";
+  if (others.size() > 20) text += " 等 " + std::to_string(others.size()) + " 张";
+  return text + (others.empty() ? "，没有别的工作表）" : "，可用 --sheet 选择）");
+}
+inline std::string NoHeaderRow(std::string_view file, std::uint64_t row, std::uint64_t lastLookedAt) {
+  return std::string(file) + "：第 " + std::to_string(row) + " 行不能作为标题行：" +
+         (row > lastLookedAt ? "标题行须在前 " + std::to_string(lastLookedAt) + " 行中" : std::string("这一行是空的"));
+}
+// What was found by itself, said before the rows are checked.
+inline std::string HeaderRowTaken(std::string_view file, std::uint64_t row, std::size_t above) {
+  return std::string(file) + "：以第 " + std::to_string(row) + " 行为标题行，其上的 " + std::to_string(above) +
+         " 行没有检查";
+}
+inline std::string ColumnFoundByName(std::string_view file, std::size_t column, std::string_view name) {
+  return std::string(file) + "：号码取自第 " + std::to_string(column + 1) + " 列“" + std::string(name) + "”";
+}
+inline std::string ColumnFoundByContent(std::string_view file, std::size_t column, std::string_view name) {
+  return std::string(file) + "：号码取自第 " + std::to_string(column + 1) + " 列" +
+         (name.empty() ? std::string() : "“" + std::string(name) + "”") + "（这一列大多是号码）" +
+         (name.empty() ? "，没有标题行" : "");
+}
+inline std::string NameTwice(std::string_view file, std::string_view name, const std::vector<std::size_t>& columns) {
+  std::string numbers;
+  for (std::size_t i = 0; i < columns.size(); ++i) numbers += (i > 0 ? "、" : "") + std::to_string(columns[i] + 1);
+  return std::string(file) + "：有 " + std::to_string(columns.size()) + " 列名为“" + std::string(name) + "”（第 " +
+         numbers + " 列），号码取自第 " + std::to_string(columns.front() + 1) + " 列";
 }
 inline std::string EndedInQuotes(std::string_view file, std::uint64_t line) {
   return std::string(file) + "：第 " + std::to_string(line) +

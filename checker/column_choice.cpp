@@ -1,10 +1,15 @@
 #include "checker/column_choice.h"
 
+#include <algorithm>
+
 #include "checker/checker_texts.h"
 #include "checker/text_codec.h"
-#include "region/gbk_text.h"
+#include "region/digits.h"
+#include "text/utf8.h"
 
 namespace quenlay::checker {
+
+namespace texts = checker_texts;
 
 namespace {
 
@@ -18,19 +23,136 @@ std::string AsUtf8(std::string_view text) {
   return utf8;
 }
 
+// The columns of `row` whose name is `key` (a HeaderKey).
+std::vector<std::size_t> ColumnsNamed(const LookedAtRow& row, std::string_view key) {
+  std::vector<std::size_t> columns;
+  for (std::size_t i = 0; i < row.Cells.size(); ++i) {
+    if (!key.empty() && HeaderKey(row.Cells[i]) == key) columns.push_back(i);
+  }
+  return columns;
+}
+
+// Where the header is to be looked for: the row the user named, or the
+// first rows.
+Result<std::pair<std::size_t, std::size_t>> HeaderRange(const std::vector<LookedAtRow>& rows,
+                                                        const ColumnRequest& request, std::string_view file) {
+  if (!request.HeaderRow) return std::pair<std::size_t, std::size_t>(0, std::min(rows.size(), kHeaderSearchRows));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].Line == *request.HeaderRow) return std::pair<std::size_t, std::size_t>(i, i + 1);
+    if (rows[i].Line > *request.HeaderRow) break;
+  }
+  return Failure{texts::NoHeaderRow(file, *request.HeaderRow, rows.empty() ? 0 : rows.back().Line)};
+}
+
+// The cells of the row shown in a message of a column not found.
+std::vector<std::string> ShownCells(const std::vector<LookedAtRow>& rows, std::size_t row) {
+  return row < rows.size() ? rows[row].Cells : std::vector<std::string>();
+}
+
 }  // namespace
 
-Result<std::size_t> FindColumn(const std::vector<std::string>& header,
-                               const std::variant<std::size_t, std::string>& column, std::string_view file) {
-  if (const std::size_t* number = std::get_if<std::size_t>(&column)) {
-    if (*number <= header.size()) return *number - 1;
-    return Failure{checker_texts::ColumnBeyondHeader(file, *number, header.size())};
+std::string HeaderKey(std::string_view name) {
+  std::string key;
+  for (std::size_t at = 0; at < name.size();) {
+    const utf8::Step step = utf8::Next(name, at);
+    const char32_t c = step.codePoint;
+    const bool space = step.wellFormed && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x3000 ||
+                                           c == 0xA0 || c == '\v' || c == '\f');
+    if (!space) key.append(name.substr(at, step.length));
+    at += step.length;
   }
-  const std::string wanted = AsUtf8(std::get<std::string>(column));
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    if (TrimText(header[i]) == TrimText(wanted)) return i;
+  return key;
+}
+
+bool LooksLikeIdNumber(std::string_view text) {
+  std::size_t digits = 0;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const utf8::Step step = utf8::Next(text, at);
+    at += step.length;
+    if (step.codePoint == ' ' || step.codePoint == 0x3000) continue;
+    ++characters;
+    if (IsDigit(static_cast<char>(step.codePoint < 0x80 ? step.codePoint : 0))) ++digits;
   }
-  return Failure{checker_texts::NoSuchColumn(file, wanted)};
+  return digits >= 15 && characters <= 20;
+}
+
+Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, const ColumnRequest& request, std::string_view file,
+                              std::string_view where) {
+  const Result<std::pair<std::size_t, std::size_t>> range = HeaderRange(rows, request, file);
+  if (!range) return Failure{range.Error()};
+  const auto [first, end] = *range;
+  ColumnPick pick;
+  const auto headerAt = [&](std::size_t row) {
+    pick.Header = row;
+    if (row > 0) pick.Notes.push_back(texts::HeaderRowTaken(file, rows[row].Line, row));
+  };
+
+  if (request.Column) {
+    if (const std::size_t* number = std::get_if<std::size_t>(&*request.Column)) {
+      // By number: the header is the row named, or the first.
+      const std::size_t width = first < rows.size() ? rows[first].Cells.size() : 0;
+      if (*number > width) return Failure{texts::ColumnBeyondHeader(file, *number, width)};
+      headerAt(first);
+      pick.Column = *number - 1;
+      return pick;
+    }
+    // By name: the first row that holds it.
+    const std::string wanted = AsUtf8(std::get<std::string>(*request.Column));
+    for (std::size_t row = first; row < end; ++row) {
+      const std::vector<std::size_t> columns = ColumnsNamed(rows[row], HeaderKey(wanted));
+      if (columns.empty()) continue;
+      headerAt(row);
+      pick.Column = columns.front();
+      if (columns.size() > 1) pick.Notes.push_back(texts::NameTwice(file, wanted, columns));
+      return pick;
+    }
+    return Failure{texts::NoSuchColumn(file, wanted, end - first, ShownCells(rows, first), where)};
+  }
+
+  // Found by itself: a column with one of the usual names, the likeliest
+  // name first, in the first row that has one of them.
+  for (std::size_t row = first; row < end; ++row) {
+    for (const std::string_view name : kUsualColumnNames) {
+      const std::vector<std::size_t> columns = ColumnsNamed(rows[row], HeaderKey(name));
+      if (columns.empty()) continue;
+      headerAt(row);
+      pick.Column = columns.front();
+      pick.Notes.push_back(texts::ColumnFoundByName(file, pick.Column, rows[row].Cells[pick.Column]));
+      if (columns.size() > 1) pick.Notes.push_back(texts::NameTwice(file, std::string(name), columns));
+      return pick;
+    }
+  }
+  // Else the one column whose cells mostly look like ID numbers, in the rows
+  // after the header's place (the named row, or the first).
+  std::vector<std::size_t> looking, filled;
+  for (std::size_t row = first + 1; row < rows.size() && row <= first + kContentRows; ++row) {
+    const std::vector<std::string>& cells = rows[row].Cells;
+    if (looking.size() < cells.size()) looking.resize(cells.size()), filled.resize(cells.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (HeaderKey(cells[c]).empty()) continue;
+      ++filled[c];
+      if (LooksLikeIdNumber(cells[c])) ++looking[c];
+    }
+  }
+  std::vector<std::size_t> candidates;
+  for (std::size_t c = 0; c < looking.size(); ++c) {
+    if (looking[c] > 0 && 2 * looking[c] > filled[c]) candidates.push_back(c);
+  }
+  if (candidates.size() != 1) return Failure{texts::ColumnNotClear(file, ShownCells(rows, first), where)};
+  pick.Column = candidates.front();
+  const auto cell = [&](std::size_t row) {
+    return pick.Column < rows[row].Cells.size() ? std::string_view(rows[row].Cells[pick.Column]) : std::string_view();
+  };
+  // The header is the row named, or the row above the first number (with
+  // the title rows above it); none when the numbers begin at once.
+  std::size_t firstNumber = first;
+  while (!request.HeaderRow && firstNumber < end && !LooksLikeIdNumber(cell(firstNumber))) ++firstNumber;
+  if (request.HeaderRow || (firstNumber > first && firstNumber < end))
+    headerAt(request.HeaderRow ? first : firstNumber - 1);
+  pick.Notes.push_back(
+      texts::ColumnFoundByContent(file, pick.Column, pick.Header ? cell(*pick.Header) : std::string_view()));
+  return pick;
 }
 
 }  // namespace quenlay::checker

@@ -1,8 +1,12 @@
-// Which column of a CSV file or a sheet holds the numbers: the one the user
-// named, by its number or its header name.
+// Which row of a CSV file or a sheet is its header, and which column holds
+// the numbers: the ones the user named, or found from the first rows. A
+// register often has a title and a line of notes above its header, and its
+// numbers in any column.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,11 +16,47 @@
 
 namespace quenlay::checker {
 
-// The 0-based index of `column` (a 1-based number or a name) in a header of
-// UTF-8 names; a failure names `file` and says why it has no such column.
-// A name typed in GBK (a Chinese terminal, a script saved in GBK) is taken
-// as GBK when it is no UTF-8; spaces around names do not count.
-Result<std::size_t> FindColumn(const std::vector<std::string>& header,
-                               const std::variant<std::size_t, std::string>& column, std::string_view file);
+// What the user asked for: the column by its 1-based number or its name
+// (none: find it), and the header's row number (none: find it).
+struct ColumnRequest {
+  std::optional<std::variant<std::size_t, std::string>> Column;
+  std::optional<std::uint64_t> HeaderRow;
+};
+
+// The rows at the start of an input, looked at before any is checked: at
+// most kHeaderSearchRows for the header, and kContentRows after it when the
+// column is found by its content.
+inline constexpr std::size_t kHeaderSearchRows = 20;
+inline constexpr std::size_t kContentRows = 100;
+
+struct LookedAtRow {
+  std::uint64_t Line = 0;          // the row's number, as the input numbers its rows
+  std::vector<std::string> Cells;  // UTF-8
+};
+
+// The names a register gives the column of ID numbers, the likeliest first.
+inline constexpr std::string_view kUsualColumnNames[] = {"身份证号码", "公民身份号码", "身份证号", "证件号码",
+                                                         "身份证"};
+
+struct ColumnPick {
+  std::optional<std::size_t> Header;  // the header among the rows looked at; none: the rows have no header
+  std::size_t Column = 0;             // 0-based
+  std::vector<std::string> Notes;     // what to tell the user: the header row taken, the column and why
+};
+
+// A header cell as names are compared: without spaces and line breaks
+// (a cell may hold "身份证\n号码"), ideographic spaces included.
+std::string HeaderKey(std::string_view name);
+
+// Whether a cell's text looks like an ID number, perhaps damaged by a
+// spreadsheet: 15 or more ASCII digits in at most 20 characters (spaces,
+// separators and scientific notation among them).
+bool LooksLikeIdNumber(std::string_view text);
+
+// Picks the header and the column from the first rows of `file` (`where`
+// adds to a message where in the file it looked, such as the sheet; may be
+// empty). A failure says why, and what the header rows hold.
+Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, const ColumnRequest& request, std::string_view file,
+                              std::string_view where);
 
 }  // namespace quenlay::checker

@@ -23,6 +23,10 @@ inline constexpr checker::OptionInfo kOptionList[] = {
 可加引号，引号内的引号写两次，引号内可以换行）。行号
 为记录序号（工作簿为其行号），标题行为第 1 行，与电子
 表格程序的行号相同。缺少该列的记录按空号码处理。)"},
+    {OptionId::HeaderRow, OptionGroup::Input, "--header-row", "", "N",
+     R"(标题行是第 N 行（工作簿为其行号）；其上的行（表名、
+说明）不检查，也不写出。不给时，标题行为前 20 行中第一
+个含有 --column 所指列名的行；用列号时为第 1 行。)"},
     {OptionId::Sheet, OptionGroup::Input, "--sheet", "", "名称|N",
      R"(工作簿中要读的工作表：名称，或第 N 张（从 1 数起）；
 默认第一张。)"},
@@ -146,6 +150,9 @@ inline std::string MissingValue(std::string_view name) { return "选项 " + std:
 inline std::string EmptyValue(std::string_view name) { return std::string(name) + " 的值不能为空"; }
 inline std::string NotAColumnNumber(std::string_view value) {
   return "--column 的列号须为 1 或更大的数：" + std::string(value);
+}
+inline std::string NotAHeaderRow(std::string_view value) {
+  return "--header-row 的行号须为 1 或更大的数：" + std::string(value);
 }
 inline std::string NotASheetNumber(std::string_view value) {
   return "--sheet 的工作表序号须为 1 或更大的数：" + std::string(value);

@@ -61,7 +61,8 @@ Result<std::variant<std::size_t, std::string>> NumberOrName(const std::string& v
 
 // Takes the value of option `info` into `options`.
 Result<> TakeValue(const OptionInfo& info, const std::string& value, Options& options) {
-  if (value.empty() && (info.Id == OptionId::Column || info.Id == OptionId::Sheet || info.Id == OptionId::Output)) {
+  if (value.empty() && (info.Id == OptionId::Column || info.Id == OptionId::Sheet || info.Id == OptionId::Output ||
+                        info.Id == OptionId::HeaderRow)) {
     return Failure{texts::EmptyValue(info.Name)};
   }
   const std::string lower = Lower(value);
@@ -72,6 +73,13 @@ Result<> TakeValue(const OptionInfo& info, const std::string& value, Options& op
       auto parsed = NumberOrName(value, column ? texts::NotAColumnNumber : texts::NotASheetNumber);
       if (!parsed) return Failure{parsed.Error()};
       (column ? options.Column : options.Sheet) = std::move(*parsed);
+      return {};
+    }
+    case OptionId::HeaderRow: {
+      auto parsed = NumberOrName(value, texts::NotAHeaderRow);
+      if (!parsed) return Failure{parsed.Error()};
+      if (!std::holds_alternative<std::size_t>(*parsed)) return Failure{texts::NotAHeaderRow(value)};
+      options.HeaderRow = std::get<std::size_t>(*parsed);
       return {};
     }
     case OptionId::Encoding:

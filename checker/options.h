@@ -26,6 +26,9 @@ struct Options {
   // Workbook input: the sheet's 1-based number or its name; the first
   // without it.
   std::optional<std::variant<std::size_t, std::string>> Sheet;
+  // CSV and workbook input: the header's row number; without it, the first
+  // of the first rows that holds the column.
+  std::optional<std::uint64_t> HeaderRow;
   InputEncoding Encoding = InputEncoding::Utf8;
   std::optional<char> Delimiter;  // CSV input; a comma (a tab for UTF-16 text) without it
   OutputFormat Format = OutputFormat::Csv;
@@ -43,6 +46,7 @@ struct Options {
 // The options there are.
 enum class OptionId {
   Column,
+  HeaderRow,
   Sheet,
   Encoding,
   Delimiter,

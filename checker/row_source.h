@@ -53,6 +53,7 @@ class RowSource {
 struct SourceChoice {
   std::optional<std::variant<std::size_t, std::string>> Column;  // CSV and workbooks: the entry's column
   std::optional<std::variant<std::size_t, std::string>> Sheet;   // workbooks
+  std::optional<std::uint64_t> HeaderRow;                        // CSV and workbooks: the header's row number
   InputEncoding Encoding = InputEncoding::Utf8;
   std::optional<char> Delimiter;
   bool KeepColumns = false;  // hand out the row's own fields

@@ -38,6 +38,7 @@ class Run {
         checker_(tables, options.Encoding, options.Today.value_or(LocalDateToday()), options.Normalize) {
     choice_.Column = options.Column;
     choice_.Sheet = options.Sheet;
+    choice_.HeaderRow = options.HeaderRow;
     choice_.Encoding = options.Encoding;
     choice_.Delimiter = options.Delimiter;
     choice_.KeepColumns = !options.ResultsOnly;

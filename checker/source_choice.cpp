@@ -1,13 +1,16 @@
 // Which source reads an input: the one its first bytes call for. Built in
 // every build: a build without the workbook libraries still tells a
 // workbook from text.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "checker/checker_texts.h"
 #include "checker/input_kind.h"
 #include "checker/sources.h"
 #include "checker/tally.h"
+#include "checker/text_codec.h"
 
 namespace quenlay::checker {
 
@@ -57,6 +60,48 @@ bool EndsWith(std::string_view name, std::string_view ending) {
   return true;
 }
 
+// Whether text given without --column is a table (CSV or TSV, its column
+// to be found) rather than a list of one number a line, by its first lines:
+// one of them holds a field named as a column of ID numbers is, or the
+// first holds the delimiter and either the second has as many fields or a
+// line holds a number as one field among others. A list of numbers,
+// whatever bytes its lines hold, stays a list.
+bool LooksLikeTable(std::string_view firstBytes, const SourceChoice& choice, bool utf16) {
+  if (choice.HeaderRow || choice.Delimiter) return true;
+  const char delimiter = utf16 ? '\t' : ',';
+  bool delimited = false;
+  std::size_t firstFields = 0;
+  std::string_view rest = firstBytes;
+  for (std::size_t line = 0; line < kHeaderSearchRows && !rest.empty(); ++line) {
+    const std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+    std::string utf8;
+    if (choice.Encoding == InputEncoding::Utf8 || utf16) {
+      AppendRepairedUtf8(rest.substr(0, end), utf8);
+    } else {
+      AppendUtf8FromGbk(rest.substr(0, end), utf8);
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (utf8.starts_with("\xEF\xBB\xBF")) utf8.erase(0, 3);
+    if (line == 0) delimited = utf8.find(delimiter) != std::string::npos;
+    const bool wholeLineNumber = !delimited || LooksLikeIdNumber(utf8);
+    const std::size_t fields = static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), delimiter)) + 1;
+    if (line == 0) firstFields = fields;
+    if (line == 1 && delimited && fields == firstFields) return true;
+    for (std::size_t at = 0; at <= utf8.size();) {
+      const std::size_t next = std::min(utf8.find(delimiter, at), utf8.size());
+      std::string field = utf8.substr(at, next - at);
+      if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
+      const std::string key = HeaderKey(field);
+      for (const std::string_view name : kUsualColumnNames) {
+        if (HeaderKey(name) == key) return true;
+      }
+      if (!wholeLineNumber && LooksLikeIdNumber(field)) return true;
+      at = next + 1;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 InputKind KindOfInput(std::string_view firstBytes, std::string_view name) {
@@ -99,7 +144,9 @@ Result<std::unique_ptr<RowSource>> OpenSource(InputFile file, const SourceChoice
     case InputKind::Gzip: return refused(checker_texts::kGzip);
   }
   if (choice.Sheet) tally.Say(checker_texts::SheetOnlyForWorkbooks(file.Name()));
-  if (choice.Column) return OpenCsvSource(std::move(file), std::move(input), choice, tally);
+  if (choice.Column || LooksLikeTable(firstBytes, choice, input.Utf16())) {
+    return OpenCsvSource(std::move(file), std::move(input), choice, tally);
+  }
   return OpenLineSource(std::move(file), std::move(input), choice);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "checker/column_choice.h"
 #include "checker/input_reader.h"
 #include "checker/result.h"
 #include "checker/row_source.h"

@@ -1,5 +1,7 @@
 // The sources of text inputs: a list of one number a line, and CSV or TSV
 // with a header.
+#include <algorithm>
+#include <deque>
 #include <functional>
 
 #include "checker/checker_texts.h"
@@ -70,40 +72,60 @@ class CsvSource final : public RowSource {
     if (keepColumns_) reader_.KeepFieldBytes(spreadsheet::kMaxCellBytes);
   }
 
-  // Reads the header and finds the entry's column in it.
-  Result<> Start(const std::variant<std::size_t, std::string>& column) {
-    InputRow row;
-    bool wellFormed = true;
-    bool fourBytes = false;
-    std::uint64_t headerBytes = 0;
-    const bool read =
-        reader_.Next(CsvReader::kEveryField, row, [&](std::size_t, std::string_view field, std::uint64_t length) {
-          headerBytes += field.size();
-          if (headerBytes > kMaxKeptRowBytes) return;  // the input fails once the header is read
-          header_.emplace_back();
-          if (!ToUtf8(field, length, header_.back())) {
-            wellFormed = false;
-            fourBytes = fourBytes || (!utf8_ && HasGb18030FourByteCharacter(field));
-          }
-        });
-    if (!read) {  // an empty input: no header and no rows
-      ended_ = true;
-      return {};
+  // Reads the first records, as many as it takes to find the header and
+  // the entry's column; they are handed out again as rows after it.
+  Result<> Start(const ColumnRequest& request) {
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::max<std::uint64_t>(kHeaderSearchRows, request.HeaderRow.value_or(0)) + kContentRows);
+    std::vector<LookedAtRow> rows;
+    std::uint64_t bytes = 0;
+    while (pending_.size() < wanted && bytes <= kMaxKeptRowBytes) {
+      Record record;
+      std::uint64_t recordBytes = 0;
+      if (!reader_.Next(CsvReader::kEveryField, record.Line,
+                        [&](std::size_t, std::string_view field, std::uint64_t length) {
+                          recordBytes += field.size();
+                          if (recordBytes > kMaxKeptRowBytes) return;  // fails below, once read
+                          record.Fields.emplace_back(field);
+                          record.Lengths.push_back(length);
+                        })) {
+        break;
+      }
+      if (recordBytes > kMaxKeptRowBytes) {
+        Failure tooLong{checker_texts::RowTooLong(file_.Name(), record.Line.Line)};
+        if (rows.empty()) return tooLong;
+        tooLong_ = std::move(tooLong);  // the rows before it are checked first
+        break;
+      }
+      bytes += recordBytes;
+      LookedAtRow& row = rows.emplace_back();
+      row.Line = record.Line.Line;
+      for (std::size_t i = 0; i < record.Fields.size(); ++i) {
+        ToUtf8(record.Fields[i], record.Lengths[i], row.Cells.emplace_back());
+      }
+      pending_.push_back(std::move(record));
     }
-    haveHeader_ = true;
-    if (headerBytes > kMaxKeptRowBytes) return Failure{checker_texts::RowTooLong(file_.Name(), row.Line)};
-    // Bytes that are no text in the header or in a field kept get the same
-    // hint as a number's: names shown as U+FFFD are as lost as digits, and
-    // the numbers of a register are often plain ASCII.
-    if (!wellFormed) tally_.BadEncodingAt(file_.Name(), row.Line, fourBytes);
-    Result<std::size_t> found = FindColumn(header_, column, file_.Name());
-    if (!found) return Failure{found.Error()};
-    column_ = *found;
-    if (keepColumns_) {
-      onField_ = [this](std::size_t index, std::string_view field, std::uint64_t length) {
-        KeepField(index, field, length);
-      };
+    if (rows.empty()) return {};  // an empty input: no header and no rows
+    Result<ColumnPick> pick = PickColumn(rows, request, file_.Name(), {});
+    if (!pick) return Failure{pick.Error()};
+    for (const std::string& note : pick->Notes) tally_.Say(note);
+    column_ = pick->Column;
+    if (pick->Header) {
+      const std::size_t header = *pick->Header;
+      header_ = std::move(rows[header].Cells);
+      haveHeader_ = true;
+      // Bytes that are no text in the header or in a field kept get the same
+      // hint as a number's: names shown as U+FFFD are as lost as digits, and
+      // the numbers of a register are often plain ASCII.
+      if (!WellFormed(pending_[header]))
+        tally_.BadEncodingAt(file_.Name(), pending_[header].Line.Line, FourBytes(pending_[header]));
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(header) + 1);
     }
+    // Without a header, no column has a name to be written under.
+    width_ = keepColumns_ && haveHeader_ ? header_.size() : 0;
+    onField_ = [this](std::size_t index, std::string_view field, std::uint64_t length) {
+      KeepField(index, field, length);
+    };
     return {};
   }
 
@@ -117,7 +139,19 @@ class CsvSource final : public RowSource {
     extra_ = false;
     wellFormed_ = true;
     fourBytes_ = false;
-    if (!reader_.Next(column_, record_, onField_)) {
+    if (!pending_.empty()) {
+      // A record read while the header was looked for.
+      current_ = std::move(pending_.front());
+      pending_.pop_front();
+      for (std::size_t i = 0; i < current_.Fields.size(); ++i) KeepField(i, current_.Fields[i], current_.Lengths[i]);
+      record_ = current_.Line;
+      const bool has = column_ < current_.Fields.size();
+      record_.Text = has ? std::string_view(current_.Fields[column_]) : std::string_view();
+      record_.Length = has ? current_.Lengths[column_] : 0;
+    } else if (tooLong_) {
+      ended_ = true;
+      return *tooLong_;
+    } else if (!reader_.Next(column_, record_, width_ > 0 ? onField_ : kNoFields)) {
       ended_ = true;
       if (reader_.EndedInQuotes()) {
         return Failure{checker_texts::EndedInQuotes(file_.Name(), reader_.QuotedRecordLine())};
@@ -137,7 +171,7 @@ class CsvSource final : public RowSource {
     row.Line = record_.Line;
     row.Text = record_.Text;
     row.Length = record_.Length;
-    row.Columns = keepColumns_ ? &fields_ : nullptr;
+    row.Columns = width_ > 0 ? &fields_ : nullptr;
     return true;
   }
 
@@ -145,6 +179,14 @@ class CsvSource final : public RowSource {
   std::optional<std::uint64_t> Size() const override { return size_; }
 
  private:
+  // A record read ahead: its fields' first bytes and whole lengths.
+  struct Record {
+    InputRow Line;
+    std::vector<std::string> Fields;
+    std::vector<std::uint64_t> Lengths;
+  };
+  inline static const std::function<void(std::size_t, std::string_view, std::uint64_t)> kNoFields;
+
   // A field as UTF-8, what was cut of it marked; false when its bytes were
   // not all text.
   bool ToUtf8(std::string_view field, std::uint64_t length, std::string& out) const {
@@ -155,9 +197,24 @@ class CsvSource final : public RowSource {
     return wellFormed;
   }
 
+  bool WellFormed(const Record& record) const {
+    std::string scratch;
+    for (std::size_t i = 0; i < record.Fields.size(); ++i) {
+      if (!ToUtf8(record.Fields[i], record.Lengths[i], scratch)) return false;
+    }
+    return true;
+  }
+  bool FourBytes(const Record& record) const {
+    if (utf8_) return false;
+    for (const std::string& field : record.Fields) {
+      if (HasGb18030FourByteCharacter(field)) return true;
+    }
+    return false;
+  }
+
   void KeepField(std::size_t index, std::string_view field, std::uint64_t length) {
-    if (index >= header_.size()) {
-      extra_ = extra_ || length > 0;
+    if (index >= width_) {
+      extra_ = extra_ || (width_ > 0 && length > 0);
       return;
     }
     keptBytes_ += field.size();
@@ -180,7 +237,11 @@ class CsvSource final : public RowSource {
   std::vector<std::string> header_;
   bool haveHeader_ = false;
   std::size_t column_ = 0;
+  std::size_t width_ = 0;  // the columns kept: the header's
   bool ended_ = false;
+  std::deque<Record> pending_;      // records read ahead, not yet handed out
+  std::optional<Failure> tooLong_;  // a record read ahead beyond the bytes a row may keep
+  Record current_;                  // the record handed out last, when it was read ahead
   std::function<void(std::size_t, std::string_view, std::uint64_t)> onField_;
   InputRow record_;
   std::vector<std::string> fields_;  // the record's own fields in UTF-8
@@ -201,7 +262,9 @@ std::unique_ptr<RowSource> OpenLineSource(InputFile file, BlockInput input, cons
 Result<std::unique_ptr<RowSource>> OpenCsvSource(InputFile file, BlockInput input, const SourceChoice& choice,
                                                  Tally& tally) {
   auto source = std::make_unique<CsvSource>(std::move(file), std::move(input), choice, tally);
-  if (Result<> started = source->Start(*choice.Column); !started) return Failure{started.Error()};
+  if (Result<> started = source->Start(ColumnRequest{choice.Column, choice.HeaderRow}); !started) {
+    return Failure{started.Error()};
+  }
   return std::unique_ptr<RowSource>(std::move(source));
 }
 

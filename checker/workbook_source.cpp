@@ -1,9 +1,11 @@
 // The source of a workbook input: the rows of one sheet, through the
 // workbook reader (checker/workbook/).
 #include <algorithm>
+#include <deque>
 
 #include "checker/checker_texts.h"
 #include "checker/column_choice.h"
+#include "checker/input_limits.h"
 #include "checker/platform.h"
 #include "checker/sources.h"
 #include "checker/tally.h"
@@ -62,22 +64,42 @@ class WorkbookSource final : public RowSource {
     const auto problem = [this](const std::string& why) {
       return Failure{checker_texts::WorkbookProblem(file_.Name(), why)};
     };
-    if (!reader_.Open(path) || !reader_.SelectSheet(choice.Sheet.value_or(std::size_t{1}))) {
-      return problem(reader_.Error());
+    const std::variant<std::size_t, std::string> sheet = choice.Sheet.value_or(std::size_t{1});
+    if (!reader_.Open(path) || !reader_.SelectSheet(sheet)) return problem(reader_.Error());
+    // The first rows, as many as it takes to find the header and the
+    // entry's column; they are handed out again as rows after it.
+    const ColumnRequest request{choice.Column, choice.HeaderRow};
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::max<std::uint64_t>(kHeaderSearchRows, request.HeaderRow.value_or(0)) + kContentRows);
+    std::vector<LookedAtRow> rows;
+    std::uint64_t bytes = 0;
+    while (pending_.size() < wanted && bytes <= kMaxKeptRowBytes) {
+      SheetRow& sheetRow = pending_.emplace_back();
+      const Result<bool> read = ReadRow(sheetRow);
+      if (!read) return problem(read.Error());
+      if (!*read) {
+        pending_.pop_back();
+        break;
+      }
+      LookedAtRow& row = rows.emplace_back();
+      row.Line = sheetRow.Number;
+      for (const Cell& cell : sheetRow.Cells) {
+        row.Cells.push_back(cell.Text);
+        bytes += cell.Text.size();
+      }
     }
-    if (!choice.Column) return {};  // the first column, a number a row
-    // With a column, the first row stored is the header.
-    if (!NextRow()) {  // an empty sheet: no header and no rows
-      if (!reader_.Error().empty()) return problem(reader_.Error());
-      ended_ = true;
-      return {};
+    if (rows.empty()) return {};  // an empty sheet: no header and no rows
+    Result<ColumnPick> pick = PickColumn(rows, request, file_.Name(), SheetsSaid(sheet));
+    if (!pick) return Failure{pick.Error()};
+    for (const std::string& note : pick->Notes) tally_.Say(note);
+    column_ = pick->Column;
+    if (pick->Header) {
+      header_ = std::move(rows[*pick->Header].Cells);
+      haveHeader_ = true;
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(*pick->Header) + 1);
     }
-    haveHeader_ = true;
-    for (const Cell& cell : row_.Cells) header_.push_back(cell.Text);
-    Result<std::size_t> found = FindColumn(header_, *choice.Column, file_.Name());
-    if (!found) return Failure{found.Error()};
-    column_ = *found;
-    width_ = keepColumns_ ? header_.size() : 0;
+    // Without a header, no column has a name to be written under.
+    width_ = keepColumns_ && haveHeader_ ? header_.size() : 0;
     return {};
   }
 
@@ -86,10 +108,16 @@ class WorkbookSource final : public RowSource {
 
   Result<bool> Next(SourceRow& row) override {
     if (ended_) return false;
-    if (!NextRow()) {
-      ended_ = true;
-      if (!reader_.Error().empty()) return Failure{checker_texts::WorkbookProblem(file_.Name(), reader_.Error())};
-      return false;
+    if (!pending_.empty()) {
+      row_ = std::move(pending_.front());  // a row read while the header was looked for
+      pending_.pop_front();
+    } else {
+      const Result<bool> read = ReadRow(row_);
+      if (!read || !*read) {
+        ended_ = true;
+        if (!read) return Failure{checker_texts::WorkbookProblem(file_.Name(), read.Error())};
+        return false;
+      }
     }
     fields_.resize(width_);
     bool extra = false;
@@ -121,11 +149,30 @@ class WorkbookSource final : public RowSource {
   std::optional<std::uint64_t> Size() const override { return std::nullopt; }
 
  private:
+  // Which sheet was read, and the others there are, for a message.
+  std::string SheetsSaid(const std::variant<std::size_t, std::string>& sheet) const {
+    const std::vector<std::string>& names = reader_.SheetNames();
+    std::string read;
+    if (const std::size_t* number = std::get_if<std::size_t>(&sheet)) {
+      read = *number - 1 < names.size() ? names[*number - 1] : std::string();
+    } else {
+      read = std::get<std::string>(sheet);
+    }
+    std::vector<std::string> others;
+    for (const std::string& name : names) {
+      if (name != read) others.push_back(name);
+    }
+    return checker_texts::SheetsRead(read, others);
+  }
+
   // The next row with its cells as they are shown: a date as a date, a
   // formula without a value kept as its formula.
-  bool NextRow() {
-    if (!reader_.NextRow(row_)) return false;
-    for (Cell& cell : row_.Cells) {
+  Result<bool> ReadRow(SheetRow& row) {
+    if (!reader_.NextRow(row)) {
+      if (!reader_.Error().empty()) return Failure{reader_.Error()};
+      return false;
+    }
+    for (Cell& cell : row.Cells) {
       if (cell.Kind == CellKind::Formula && cell.Text.empty() && !cell.Formula.empty()) {
         cell.Text = "=" + cell.Formula;
         cell.Length = cell.Text.size();
@@ -147,6 +194,7 @@ class WorkbookSource final : public RowSource {
   std::size_t column_ = 0;
   std::size_t width_ = 0;  // columns passed through
   bool ended_ = false;
+  std::deque<SheetRow> pending_;  // rows read ahead, not yet handed out
   SheetRow row_;
   std::vector<std::string> fields_;
   bool extraReported_ = false;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/column_choice.h"
 #include "checker/input_kind.h"
 #include "checker/input_reader.h"
 #include "checker/platform.h"
@@ -368,6 +369,58 @@ TEST(InputKind, TellsTheFilesItDoesNotReadByTheirFirstBytes) {
       {"", "名单.xlsx", InputKind::Text},
   };
   for (const Case& c : cases) EXPECT_EQ(KindOfInput(c.bytes, c.name), c.kind) << c.name << " " << c.bytes.size();
+}
+
+// The header and the column, from the first rows of a register: the row
+// and column named, or the usual names, or the one column of numbers.
+TEST(PickColumn, FindsTheHeaderBelowTitlesAndTheColumnOfNumbers) {
+  const std::string number = "110101199003070011";
+  const std::vector<LookedAtRow> titled = {{1, {"2024年度职工花名册"}},
+                                           {2, {"说明：请核对", ""}},
+                                           {3, {"序号", "姓名", "公民身份\n号码", "身份证号"}},
+                                           {4, {"1", "张三", number, number}}};
+  const std::vector<LookedAtRow> plain = {{1, {"序号", "编号", "电话"}},
+                                          {2, {"1", number, "13800000000"}},
+                                          {3, {"2", "", "13800000001"}},
+                                          {4, {"3", "1.10101199003077E+17", ""}}};
+  const std::vector<LookedAtRow> headless = {{1, {"张三", number}}, {2, {"李四", number}}};
+  const std::vector<LookedAtRow> twice = {{1, {"身份证号码", "身份证 号码"}}, {2, {number, number}}};
+  struct Case {
+    const std::vector<LookedAtRow>* rows;
+    ColumnRequest request;
+    std::string picked;  // "header row, column", or the failure
+  };
+  const auto named = [](const char* name) { return ColumnRequest{std::string(name), std::nullopt}; };
+  const Case cases[] = {
+      {&titled, named("公民身份号码"), "row 3, column 3"},
+      {&titled, named(" 身份证号 "), "row 3, column 4"},
+      {&titled, ColumnRequest{std::size_t{2}, std::nullopt}, "标题行只有 1 列，没有第 2 列"},
+      {&titled, ColumnRequest{std::size_t{2}, 3}, "row 3, column 2"},
+      {&titled, {}, "row 3, column 3"},  // 公民身份号码 before 身份证号
+      {&titled, named("电话"), "前 4 行中没有名为“电话”的列（第 1 行为：“2024年度职工花名册”）"},
+      {&titled, ColumnRequest{std::nullopt, 9}, "第 9 行不能作为标题行：标题行须在前 4 行中"},
+      {&plain, {}, "row 1, column 2"},  // by its content: two of two filled cells
+      {&plain, named("编号"), "row 1, column 2"},
+      {&headless, {}, "no header, column 2"},
+      {&twice, {}, "row 1, column 1"},
+      {&twice, ColumnRequest{std::nullopt, 1}, "row 1, column 1"},
+      {&headless, named("号码"), "前 2 行中没有名为“号码”的列（第 1 行为：“张三”、“" + number + "”）"},
+  };
+  for (const Case& c : cases) {
+    const Result<ColumnPick> pick = PickColumn(*c.rows, c.request, "f", "");
+    std::string picked;
+    if (!pick) {
+      picked = pick.Error().substr(std::string("f：").size());
+    } else {
+      picked = (pick->Header ? "row " + std::to_string((*c.rows)[*pick->Header].Line) : std::string("no header")) +
+               ", column " + std::to_string(pick->Column + 1);
+    }
+    EXPECT_EQ(picked, c.picked) << testing::PrintToString(c.request.Column.has_value()) << " " << c.picked;
+  }
+  // A column named twice: the first is taken, and the user is told.
+  const Result<ColumnPick> pick = PickColumn(twice, {}, "f", "");
+  ASSERT_TRUE(pick);
+  EXPECT_EQ(pick->Notes.back(), "f：有 2 列名为“身份证号码”（第 1、2 列），号码取自第 1 列");
 }
 
 }  // namespace

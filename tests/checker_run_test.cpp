@@ -145,6 +145,36 @@ TEST(Run, ARowLongerThanItsBudgetEndsTheInput) {
   EXPECT_EQ(Check({"--column", "1", "--results-only"}, wide + "\n" + kGood + "\n").exit, 0);
 }
 
+// A register as clerks keep it: a title and a note above the header, the
+// numbers in any column, a name broken over two lines in its cell.
+TEST(Run, FindsTheHeaderBelowATitleAndTheColumnOfNumbers) {
+  const std::string titled = "2024年度职工花名册,,\n说明：本表由人事科填写,,\n序号,姓名,\"身份证\n号码\"\n1,张三," +
+                             kGood + "\n2,李四," + kWrong + "\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--column", "身份证号码"}, std::vector<std::string>{},
+        std::vector<std::string>{"--column", "3", "--header-row", "3"}}) {
+    const RunResult result = Check(arguments, titled);
+    EXPECT_EQ(result.exit, 1) << result.err;
+    EXPECT_TRUE(result.out.starts_with("序号,姓名,\"身份证\n号码\",line,")) << result.out;
+    EXPECT_EQ(Statuses(result.out.substr(result.out.find('\n', result.out.find("line"))), 3),
+              (std::vector<std::string>{"4:ok", "5:wrong_check"}))
+        << result.out;
+    EXPECT_NE(result.err.find("以第 3 行为标题行，其上的 2 行没有检查"), std::string::npos) << result.err;
+  }
+  // Found by its content, under a name of the user's own.
+  const RunResult byContent = Check({}, "序号,编号,姓名\n1," + kGood + ",张三\n2," + kGood + ",李四\n");
+  EXPECT_EQ(byContent.exit, 0) << byContent.err;
+  EXPECT_NE(byContent.err.find("号码取自第 2 列“编号”（这一列大多是号码）"), std::string::npos) << byContent.err;
+  // Not clear: the run stops and says what the header holds.
+  const RunResult unclear = Check({}, "序号,姓名,电话\n1,张三,13800000000\n2,李四,13800000001\n");
+  EXPECT_EQ(unclear.exit, 2);
+  EXPECT_NE(unclear.err.find("找不到身份证号码所在的列"), std::string::npos) << unclear.err;
+  EXPECT_NE(unclear.err.find("“序号”、“姓名”、“电话”"), std::string::npos) << unclear.err;
+  // A list of one number a line stays one.
+  const RunResult list = Check({}, kGood + "\n" + kWrong + "\n");
+  EXPECT_EQ(Statuses(list.out), (std::vector<std::string>{"1:ok", "2:wrong_check"}));
+}
+
 TEST(Run, ReadsTheLineEndsAndMarksSpreadsheetProgramsWrite) {
   // CR alone, as old spreadsheet programs on the Mac end lines.
   const RunResult cr = Check({"--column", "1", "--results-only"}, "id\r" + kGood + "\r" + kWrong + "\r");
