@@ -19,7 +19,7 @@
 #include "text/utf8.h"
 
 #ifdef QUENLAY_WORKBOOKS
-#include "checker/workbook_reader.h"
+#include "checker/workbook/workbook_reader.h"
 #include "checker/workbook_writer.h"
 #endif
 
@@ -27,10 +27,8 @@ namespace quenlay::checker {
 
 namespace {
 
-#ifndef QUENLAY_WORKBOOKS
-// A zip file, as a workbook is: told, to say that this build cannot read it.
+// A zip file, as a workbook is: read as one, or told that this build cannot.
 bool LooksLikeWorkbook(std::string_view firstBytes) { return firstBytes.substr(0, 4) == std::string_view("PK\3\4", 4); }
-#endif
 
 constexpr std::size_t kFlushBytes = 1 << 20;
 // Bytes kept of each of the input's own fields, which are written out again:
@@ -569,33 +567,34 @@ class Run {
     }
   }
 
-  // A formula without a value kept (a program that writes workbooks need not
-  // compute them) is shown as its formula: what else the cell holds is not
-  // known here.
-  static void FormulaShown(Cell& cell) {
-    if (cell.Kind != CellKind::Formula || !cell.Text.empty() || cell.Formula.empty()) return;
-    cell.Text = "=" + cell.Formula;
-    cell.Length = cell.Text.size();
-  }
-
   // A sheet of a workbook: as CSV with --column (the first row stored is the
   // header), else the first column, a number a row.
   void ReadWorkbook(const std::string& path, const std::string& name) {
-    WorkbookReader reader;
-    if (!reader.Open(path) || !reader.SelectSheet(options_.Sheet.value_or(std::size_t{1}))) {
-      Say(err_, checker_texts::WorkbookProblem(name, reader.Error()));
+    const OpenedFile opened = OpenForReading(path);
+    if (!opened.File) {
+      Say(err_, checker_texts::ReadError(name, opened.SystemMessage));
       failed_ = true;
       return;
     }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.File, std::fclose);
+    WorkbookReader reader;
+    Result<> ready = reader.Open(file.get());
+    if (ready) ready = reader.SelectSheet(options_.Sheet.value_or(std::size_t{1}));
+    if (!ready) {
+      Say(err_, checker_texts::WorkbookProblem(name, ready.Error()));
+      failed_ = true;
+      return;
+    }
+    Result<bool> next = true;
     checker_.SetEncoding(InputEncoding::Utf8);
     SheetRow row;
     std::size_t column = 0;
     std::size_t width = 0;  // columns passed through
     std::vector<std::string>& fields = columns_;
     if (options_.Column) {
-      if (!reader.NextRow(row)) {
-        if (!reader.Error().empty()) {
-          Say(err_, checker_texts::WorkbookProblem(name, reader.Error()));
+      if (!(next = reader.NextRow(row)) || !*next) {
+        if (!next) {
+          Say(err_, checker_texts::WorkbookProblem(name, next.Error()));
           failed_ = true;
         }
         return;
@@ -611,15 +610,10 @@ class Run {
     }
     const Cell empty;
     bool extraReported = false;
-    while (reader.NextRow(row)) {
+    while ((next = reader.NextRow(row)) && *next) {
       fields.resize(width);
       bool extra = false;
       for (std::size_t i = 0; i < row.Cells.size(); ++i) {
-        FormulaShown(row.Cells[i]);
-        if (row.Cells[i].Kind == CellKind::Date) {
-          row.Cells[i].Text = DateText(row.Cells[i].Text, reader.Dates1904());
-          row.Cells[i].Length = row.Cells[i].Text.size();
-        }
         if (i < width) {
           fields[i] = row.Cells[i].Text;
           if (row.Cells[i].Length > row.Cells[i].Text.size()) fields[i] += checker_texts::CutMark(row.Cells[i].Length);
@@ -637,8 +631,8 @@ class Run {
       Take(name, row.Number, cell.Text, std::max<std::uint64_t>(cell.Length, cell.Text.size()), Stored(cell.Kind),
            width > 0 ? &fields : nullptr);
     }
-    if (!reader.Error().empty()) {
-      Say(err_, checker_texts::WorkbookProblem(name, reader.Error()));
+    if (!next) {
+      Say(err_, checker_texts::WorkbookProblem(name, next.Error()));
       failed_ = true;
     }
   }
