@@ -60,7 +60,7 @@ inline constexpr std::uint64_t kInflationAllowance = std::uint64_t{16} << 20;
 // short strings that compress well, some 10 times as many (24 bytes of
 // index for each).
 inline constexpr std::uint64_t kStringsDiskPerByte = 32;
-inline constexpr std::uint64_t kStringsDiskAllowance = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t kStringsDiskAllowance = std::uint64_t{16} << 20;
 
 // Bytes of shared strings one sheet may hand out: kSharedTextPerByte for
 // each byte of the workbook, and kSharedTextAllowance whatever its size. A
