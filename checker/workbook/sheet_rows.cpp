@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "checker/spreadsheet_limits.h"
+#include "checker/text_codec.h"
 #include "checker/workbook/limits.h"
 #include "checker/workbook/number_formats.h"
 #include "checker/workbook/shared_strings.h"
@@ -161,14 +162,21 @@ void SheetRows::EndCell(XmlReader& xml) {
     cell.Kind = CellKind::Formula;
     cell.Formula = std::move(formula_.Kept());
     formula_.Kept() = std::string();
-    if (!hasValue_ && !hasInline_) cell.Text.clear();
+    if (!hasValue_ && !hasInline_) {
+      cell.Text.clear();
+      cell.Length = 0;
+    }
     // A formula without a value kept (a program that writes workbooks need
     // not compute them) is shown as its formula.
-    if (cell.Text.empty() && !cell.Formula.empty()) cell.Text = "=" + cell.Formula;
+    if (cell.Text.empty() && !cell.Formula.empty()) {
+      cell.Text = "=" + cell.Formula;
+      cell.Text.resize(Utf8CutLength(cell.Text, spreadsheet::kMaxCellBytes));
+      cell.Length = 1 + formula_.Length();
+    }
   } else if (cell.Kind == CellKind::Date) {
     cell.Text = DateText(cell.Text, context_.Dates1904);
+    cell.Length = cell.Text.size();
   }
-  if (cell.Kind == CellKind::Formula || cell.Kind == CellKind::Date) cell.Length = cell.Text.size();
   rowBytes_ += cell.Text.size() + cell.Formula.size();
   if (rowBytes_ > limits::kMaxRowBytes) {
     xml.Abort(texts::RowTooLarge(xml.PartName(), row_.Number, limits::kMaxRowBytes));
