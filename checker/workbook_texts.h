@@ -65,6 +65,9 @@ inline std::string RowBeyondLast(std::string_view part, std::string_view number)
   return "工作簿已损坏：" + std::string(part) + " 中的行号“" + std::string(number) + "”超出最后一行（第 " +
          std::to_string(checker::spreadsheet::kMaxRows) + " 行）";
 }
+inline std::string RowInsideRow(std::string_view part, std::uint64_t row) {
+  return "工作簿已损坏：" + std::string(part) + " 第 " + std::to_string(row) + " 行中又有一行";
+}
 inline std::string RowsOutOfOrder(std::string_view part, std::uint64_t row) {
   return "工作簿已损坏：" + std::string(part) + " 第 " + std::to_string(row) + " 行出现在后面的行之后";
 }

@@ -401,6 +401,7 @@ TEST(WorkbookReader, RefusesDamageSayingWhatIsWrong) {
        "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行有超出最后一列 XFD（第 16384 列）的单元格"},
       {"cells_backwards.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行的单元格不是从左到右排列的"},
       {"rows_backwards.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 2 行出现在后面的行之后"},
+      {"row_in_row.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行中又有一行"},
       {"bad_position.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 中的单元格位置“1A”无效"},
       {"bad_type.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行有未知类型“q”的单元格"},
       {"bad_string_index.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行引用了不存在的共享字符串“5”"},

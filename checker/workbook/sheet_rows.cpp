@@ -44,6 +44,8 @@ void SheetRows::Start(XmlReader& xml, std::string_view name, const char** attrib
     }
   } else if (name == "c" && inRow_) {
     StartCell(xml, attributes);
+  } else if (name == "row" && inRow_) {
+    xml.Abort(texts::RowInsideRow(xml.PartName(), row_.Number));  // whose cells would be lost
   } else if (name == "row" && inSheetData_) {
     StartRow(xml, attributes);
   } else if (name == "sheetData") {
