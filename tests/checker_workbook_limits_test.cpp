@@ -230,7 +230,7 @@ TEST(HostileWorkbook, EachEndsInItsMessage) {
        kBeyond + kSheet + " 中有一项（标记、属性或注释）长于 1 MiB"},
       {"a comment of 8 MiB", Workbook({{"<row><c><v>1</v></c></row><!--"}, {std::string(1 << 20, 'c'), 8}, {"-->"}}),
        kRead, kBeyond + kSheet + " 中有一项（标记、属性或注释）长于 1 MiB"},
-      {"600,000 names of elements, which expat keeps (65 bytes each)",
+      {"600,000 names of elements, which expat keeps (65 to 125 bytes each)",
        Workbook({{"<row><c><v>1</v>"}, {"<e{n}/>", 600000}, {"</c></row>"}}), kRead,
        kBeyond + "解析 " + kSheet + " 所需的内存超过 32 MiB"},
       {"a row beyond the last", Workbook({{"<row r=\"1048576\"/><row/>"}}), kRead,

@@ -39,7 +39,7 @@ std::uint64_t TiedToSize(std::uint64_t fileSize, std::uint64_t perByte, std::uin
 struct WorkbookReader::State {
   ZipArchive zip;
   std::string openFailure;  // why Open failed; empty before Open and once it succeeded
-  Package package;
+  Package package;          // its sheets' names moved into sheetNames
   std::vector<std::string> sheetNames;
   std::vector<bool> dateStyles;
   SharedStrings strings;
@@ -67,7 +67,7 @@ Result<> WorkbookReader::Open(std::FILE* file) {
   Result<Package> package = ReadPackage(s.zip);
   if (!package) return fail(package.Error());
   s.package = std::move(*package);
-  for (const SheetEntry& sheet : s.package.Sheets) s.sheetNames.push_back(sheet.Name);
+  for (SheetEntry& sheet : s.package.Sheets) s.sheetNames.push_back(std::move(sheet.Name));
 
   Result<std::vector<bool>> dateStyles = ReadDateStyles(s.zip, s.package.StylesPart);
   if (!dateStyles) return fail(dateStyles.Error());
@@ -107,8 +107,8 @@ Result<> WorkbookReader::SelectSheet(const std::variant<std::size_t, std::string
     if (index == names.size()) return Failure{texts::NoSheetNamed(wanted, names)};
   }
   const SheetEntry& entry = s.package.Sheets[index];
-  if (entry.Chart) return Failure{texts::SheetIsChart(entry.Name)};
-  if (entry.Part.empty()) return Failure{texts::SheetWithoutPart(entry.Name)};
+  if (entry.Chart) return Failure{texts::SheetIsChart(names[index])};
+  if (entry.Part.empty()) return Failure{texts::SheetWithoutPart(names[index])};
 
   SheetContext context;
   context.Strings = s.haveStrings ? &s.strings : nullptr;
