@@ -98,12 +98,13 @@ std::string StoredZip(std::string_view input) {
     Put32(zip, entry.offset);
     zip += entry.name;
   }
+  const std::size_t directorySize = zip.size() - directory;
   Put32(zip, 0x06054b50);
   Put16(zip, 0);
   Put16(zip, 0);
   Put16(zip, static_cast<unsigned>(entries.size()));
   Put16(zip, static_cast<unsigned>(entries.size()));
-  Put32(zip, static_cast<std::uint32_t>(zip.size() - directory));
+  Put32(zip, static_cast<std::uint32_t>(directorySize));
   Put32(zip, static_cast<std::uint32_t>(directory));
   Put16(zip, 0);
   return zip;
