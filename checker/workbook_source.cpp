@@ -9,11 +9,7 @@
 #include "checker/platform.h"
 #include "checker/sources.h"
 #include "checker/tally.h"
-#include "checker/workbook_reader.h"
-
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include "checker/workbook/workbook_reader.h"
 
 namespace quenlay::checker {
 
@@ -28,44 +24,45 @@ StoredAs Stored(CellKind kind) {
   }
 }
 
-// A copy of standard input, which a workbook reader cannot read out of
-// order, in a temporary file removed with it.
-class Spooled {
- public:
-  ~Spooled() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove(path_, ignored);
-  }
-  Result<std::string> Copy(BlockInput& input, const std::string& name) {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("quenlay-check-" + std::to_string(random()) + std::to_string(random()) + ".xlsx");
-    std::ofstream copy(path_, std::ios::binary);
-    do {
-      copy.write(input.Data() + input.pos, static_cast<std::streamsize>(input.end - input.pos));
-      input.pos = input.end;
-    } while (input.Refill());
-    copy.close();
-    if (!copy) return Failure{checker_texts::CannotSpool(name, LastErrorText())};
-    const std::u8string text = path_.u8string();
-    return std::string(text.begin(), text.end());
-  }
-
- private:
-  std::filesystem::path path_;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
+using SpoolFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// A copy of an input that cannot be read out of order (standard input, a
+// pipe), in the platform's temporary file: made for this program alone,
+// readable by its user only, and gone when it is closed or the program
+// ends, however it ends.
+Result<SpoolFile> Spool(BlockInput& input, const std::string& name) {
+  std::string why;
+  SpoolFile spool(OpenTemporaryFile(why));
+  if (!spool) return Failure{checker_texts::CannotSpool(name, why)};
+  do {
+    const std::size_t count = input.end - input.pos;
+    if (count > 0 && std::fwrite(input.Data() + input.pos, 1, count, spool.get()) != count) {
+      return Failure{checker_texts::CannotSpool(name, LastErrorText())};
+    }
+    input.pos = input.end;
+  } while (input.Refill());
+  if (input.Failed()) return Failure{checker_texts::ReadError(name, input.Error())};
+  if (std::fflush(spool.get()) != 0 || !SeekFile(spool.get(), 0, SEEK_SET)) {
+    return Failure{checker_texts::CannotSpool(name, LastErrorText())};
+  }
+  return spool;
+}
 
 class WorkbookSource final : public RowSource {
  public:
-  WorkbookSource(InputFile file, std::unique_ptr<Spooled> spool, const SourceChoice& choice, Tally& tally)
+  WorkbookSource(InputFile file, SpoolFile spool, const SourceChoice& choice, Tally& tally)
       : file_(std::move(file)), spool_(std::move(spool)), keepColumns_(choice.KeepColumns), tally_(tally) {}
 
-  Result<> Start(const std::string& path, const SourceChoice& choice) {
+  Result<> Start(const SourceChoice& choice) {
     const auto problem = [this](const std::string& why) {
       return Failure{checker_texts::WorkbookProblem(file_.Name(), why)};
     };
     const std::variant<std::size_t, std::string> sheet = choice.Sheet.value_or(std::size_t{1});
-    if (!reader_.Open(path) || !reader_.SelectSheet(sheet)) return problem(reader_.Error());
+    if (Result<> opened = reader_.Open(spool_ ? spool_.get() : file_.File()); !opened) return problem(opened.Error());
+    if (Result<> selected = reader_.SelectSheet(sheet); !selected) return problem(selected.Error());
     // The first rows, as many as it takes to find the header and the
     // entry's column; they are handed out again as rows after it.
     const ColumnRequest request{choice.Column, choice.HeaderRow};
@@ -75,7 +72,7 @@ class WorkbookSource final : public RowSource {
     std::uint64_t bytes = 0;
     while (pending_.size() < wanted && bytes <= kMaxKeptRowBytes) {
       SheetRow& sheetRow = pending_.emplace_back();
-      const Result<bool> read = ReadRow(sheetRow);
+      const Result<bool> read = reader_.NextRow(sheetRow);
       if (!read) return problem(read.Error());
       if (!*read) {
         pending_.pop_back();
@@ -112,7 +109,7 @@ class WorkbookSource final : public RowSource {
       row_ = std::move(pending_.front());  // a row read while the header was looked for
       pending_.pop_front();
     } else {
-      const Result<bool> read = ReadRow(row_);
+      const Result<bool> read = reader_.NextRow(row_);
       if (!read || !*read) {
         ended_ = true;
         if (!read) return Failure{checker_texts::WorkbookProblem(file_.Name(), read.Error())};
@@ -145,8 +142,8 @@ class WorkbookSource final : public RowSource {
     return true;
   }
 
-  std::uint64_t BytesRead() const override { return 0; }
-  std::optional<std::uint64_t> Size() const override { return std::nullopt; }
+  std::uint64_t BytesRead() const override { return reader_.SheetProgress().Read; }
+  std::optional<std::uint64_t> Size() const override { return reader_.SheetProgress().Total; }
 
  private:
   // Which sheet was read, and the others there are, for a message.
@@ -165,27 +162,8 @@ class WorkbookSource final : public RowSource {
     return checker_texts::SheetsRead(read, others);
   }
 
-  // The next row with its cells as they are shown: a date as a date, a
-  // formula without a value kept as its formula.
-  Result<bool> ReadRow(SheetRow& row) {
-    if (!reader_.NextRow(row)) {
-      if (!reader_.Error().empty()) return Failure{reader_.Error()};
-      return false;
-    }
-    for (Cell& cell : row.Cells) {
-      if (cell.Kind == CellKind::Formula && cell.Text.empty() && !cell.Formula.empty()) {
-        cell.Text = "=" + cell.Formula;
-        cell.Length = cell.Text.size();
-      } else if (cell.Kind == CellKind::Date) {
-        cell.Text = DateText(cell.Text, reader_.Dates1904());
-        cell.Length = cell.Text.size();
-      }
-    }
-    return true;
-  }
-
   InputFile file_;
-  std::unique_ptr<Spooled> spool_;
+  SpoolFile spool_;  // the copy read in place of a file that cannot be read out of order
   bool keepColumns_;
   Tally& tally_;
   WorkbookReader reader_;
@@ -204,16 +182,14 @@ class WorkbookSource final : public RowSource {
 
 Result<std::unique_ptr<RowSource>> OpenWorkbookSource(InputFile file, BlockInput& input, const SourceChoice& choice,
                                                       Tally& tally) {
-  std::unique_ptr<Spooled> spool;
-  std::string path = file.Name();
-  if (file.StandardInput()) {
-    spool = std::make_unique<Spooled>();
-    Result<std::string> copied = spool->Copy(input, file.Name());
-    if (!copied) return Failure{copied.Error()};
-    path = *copied;
+  SpoolFile spool;
+  if (!RegularFileSize(file.File())) {
+    Result<SpoolFile> spooled = Spool(input, file.Name());
+    if (!spooled) return Failure{spooled.Error()};
+    spool = std::move(*spooled);
   }
   auto source = std::make_unique<WorkbookSource>(std::move(file), std::move(spool), choice, tally);
-  if (Result<> started = source->Start(path, choice); !started) return Failure{started.Error()};
+  if (Result<> started = source->Start(choice); !started) return Failure{started.Error()};
   return std::unique_ptr<RowSource>(std::move(source));
 }
 

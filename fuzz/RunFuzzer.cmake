@@ -1,7 +1,7 @@
 # Runs one libFuzzer target for SECONDS on a fresh copy of its seed corpus.
 #
 #   cmake -DFUZZER=<program> -DCORPUS=<seed folder> -DWORK=<scratch folder>
-#         -DSECONDS=<n> [-DMAX_LEN=<bytes>] [-DTIMEOUT=<seconds>] -P RunFuzzer.cmake
+#         -DSECONDS=<n> [-DMAX_LEN=<bytes>] [-DTIMEOUT=<seconds>] [-DDICT=<file>] -P RunFuzzer.cmake
 #
 # New inputs go to WORK/corpus and a failing input to WORK/artifacts; the seed
 # folder is only read. With MAX_LEN the target may take inputs that long, and
@@ -9,7 +9,7 @@
 # that pair up with each other, ending in the byte 01), the kind of text on
 # which a search that walks the character boundaries again for every hit
 # turns quadratic. Any input taking more than TIMEOUT seconds (10 unless
-# given) fails the run.
+# given) fails the run. DICT is a libFuzzer dictionary of the target's words.
 # Fails when the target reports a failure.
 foreach(var FUZZER CORPUS WORK SECONDS)
   if(NOT DEFINED ${var})
@@ -31,6 +31,9 @@ if(DEFINED MAX_LEN)
   math(EXPR count "${MAX_LEN} - 1")
   string(REPEAT "${lead}" ${count} seed)
   file(WRITE "${WORK}/corpus/long_lead_bytes" "${seed}${one}")
+endif()
+if(DEFINED DICT)
+  list(APPEND options -dict=${DICT})
 endif()
 execute_process(
   COMMAND "${FUZZER}" -max_total_time=${SECONDS} -timeout=${TIMEOUT} -print_final_stats=1 ${options}

@@ -31,4 +31,17 @@ constexpr std::optional<std::uint32_t> DigitsValue(std::string_view digits) {
   return value;
 }
 
+// The number that 1 to 19 digits write (a row of a sheet, an index into a
+// workbook's strings); nothing for an empty text, a longer one or one with
+// any other byte.
+constexpr std::optional<std::uint64_t> DigitsValue64(std::string_view digits) {
+  if (digits.empty() || digits.size() > 19) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char ch : digits) {
+    if (!IsDigit(ch)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(ch - '0');
+  }
+  return value;
+}
+
 }  // namespace quenlay

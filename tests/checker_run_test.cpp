@@ -7,13 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "checker/options.h"
+#include "checker/platform.h"
 #include "checker/run.h"
 #ifdef QUENLAY_WORKBOOKS
-#include "checker/workbook_reader.h"
+#include "checker/workbook/workbook_reader.h"
 #endif
 #include "checker_support.h"
 #include "gbk.h"
@@ -325,20 +327,25 @@ TEST(Run, WritesAWorkbookOfTextCellsAndReadsItBack) {
   EXPECT_EQ(written.exit, 1) << written.err;
   EXPECT_TRUE(written.out.empty());
   {
+    const OpenedFile opened = OpenForReading(path);
+    ASSERT_NE(opened.File, nullptr) << path;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.File, std::fclose);
     WorkbookReader reader;
-    ASSERT_TRUE(reader.Open(path)) << reader.Error();
+    const auto read = reader.Open(file.get());
+    ASSERT_TRUE(read) << read.Error();
     EXPECT_EQ(reader.SheetNames(), (std::vector<std::string>{"检查结果", "汇总"}));
     ASSERT_TRUE(reader.SelectSheet(std::size_t{1}));
     SheetRow row;
     std::vector<std::string> texts;
-    while (reader.NextRow(row)) {
+    auto next = reader.NextRow(row);
+    for (; next && *next; next = reader.NextRow(row)) {
       for (const Cell& cell : row.Cells) {
         EXPECT_TRUE(cell.Kind == CellKind::Text || cell.Kind == CellKind::Empty) << cell.Text;
       }
       const auto at = [&row](std::size_t i) { return i < row.Cells.size() ? row.Cells[i].Text : std::string(); };
       texts.push_back(at(0) + "|" + at(1) + "|" + at(4) + "|" + at(7));
     }
-    EXPECT_TRUE(reader.Error().empty()) << reader.Error();
+    EXPECT_TRUE(next) << next.Error();
     EXPECT_EQ(texts, (std::vector<std::string>{"姓名|身份证号码|status|number18", "张三|" + kGood + "|ok|" + kGood,
                                                "李四|=1+1|wrong_length|"}));
   }

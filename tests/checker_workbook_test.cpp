@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "checker/workbook_reader.h"
+#include "checker/platform.h"
+#include "checker/spreadsheet_limits.h"
+#include "checker/workbook/number_formats.h"
+#include "checker/workbook/workbook_reader.h"
 
 namespace quenlay::checker {
 namespace {
@@ -43,6 +47,20 @@ std::string Show(const Cell& cell) {
   return shown;
 }
 
+// A workbook opened as quenlay-check opens its inputs (through the platform
+// layer, which takes UTF-8 names on Windows too), its file kept open while
+// it is read.
+struct Workbook {
+  explicit Workbook(const std::string& path) {
+    const OpenedFile opened = OpenForReading(path);
+    file.reset(opened.File);
+    result = file ? reader.Open(file.get()) : Result<>(Failure{"cannot open " + path});
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};
+  WorkbookReader reader;
+  Result<> result;
+};
+
 // Every row of the selected sheet, with the reader's error at the end.
 struct Sheet {
   std::vector<SheetRow> rows;
@@ -66,16 +84,25 @@ struct Sheet {
 Sheet ReadAll(WorkbookReader& reader) {
   Sheet sheet;
   SheetRow row;
-  while (reader.NextRow(row)) sheet.rows.push_back(row);
-  sheet.error = reader.Error();
+  for (;;) {
+    const Result<bool> next = reader.NextRow(row);
+    if (!next) {
+      sheet.error = next.Error();
+      break;
+    }
+    if (!*next) break;
+    sheet.rows.push_back(row);
+  }
   return sheet;
 }
 
 Sheet ReadSheet(const std::string& file, const std::variant<std::size_t, std::string>& which = std::size_t{1}) {
-  WorkbookReader reader;
-  if (!reader.Open(Fixture(file))) return {{}, "Open: " + reader.Error()};
-  if (!reader.SelectSheet(which)) return {{}, "SelectSheet: " + reader.Error()};
-  return ReadAll(reader);
+  Workbook workbook(Fixture(file));
+  if (!workbook.result) return {{}, "Open: " + workbook.result.Error()};
+  if (const Result<> selected = workbook.reader.SelectSheet(which); !selected) {
+    return {{}, "SelectSheet: " + selected.Error()};
+  }
+  return ReadAll(workbook.reader);
 }
 
 struct CellCase {
@@ -94,9 +121,9 @@ void ExpectCells(const Sheet& sheet, const std::vector<CellCase>& cases) {
 
 TEST(WorkbookReader, ReadsTheSheetsOpenpyxlWrote) {
   REQUIRE_FIXTURE("openpyxl.xlsx");
-  WorkbookReader reader;
-  ASSERT_TRUE(reader.Open(Fixture("openpyxl.xlsx"))) << reader.Error();
-  EXPECT_EQ(reader.SheetNames(), (std::vector<std::string>{"名单", "Sheet2", "空表"}));
+  Workbook workbook(Fixture("openpyxl.xlsx"));
+  ASSERT_TRUE(workbook.result) << workbook.result.Error();
+  EXPECT_EQ(workbook.reader.SheetNames(), (std::vector<std::string>{"名单", "Sheet2", "空表"}));
 }
 
 TEST(WorkbookReader, TellsTextFromNumbersDatesAndFormulasAsOpenpyxlStoresThem) {
@@ -114,12 +141,13 @@ TEST(WorkbookReader, TellsTextFromNumbersDatesAndFormulasAsOpenpyxlStoresThem) {
                          {3, 1, "Number:1.1010119900307e+17"},
                          {4, 1, "Number:110101900307001"},
                          {5, 1, "Number:1.10101e+17"},
-                         {6, 1, "Date:45473"},
-                         // A formula openpyxl wrote has no cached value.
-                         {7, 1, "Formula:=1+1"},
+                         {6, 1, "Date:2024-06-30"},
+                         // A formula openpyxl wrote has no cached value: the
+                         // cell shows its formula.
+                         {7, 1, "Formula:=1+1=1+1"},
                          {9, 1, "Boolean:TRUE"},
                          {9, 2, "Number:3.5"},
-                         {9, 3, "Date:45473"},
+                         {9, 3, "Date:2024-06-30"},
                      });
 }
 
@@ -158,14 +186,14 @@ TEST(WorkbookReader, PicksASheetByNameOrNumberAndSaysWhichThereAre) {
       {std::size_t{0}, "工作簿中没有第 0 张工作表，只有 3 张：“名单”、“Sheet2”、“空表”"},
       {std::size_t{4}, "工作簿中没有第 4 张工作表，只有 3 张：“名单”、“Sheet2”、“空表”"},
   };
-  WorkbookReader reader;
-  ASSERT_TRUE(reader.Open(Fixture("openpyxl.xlsx"))) << reader.Error();
+  Workbook workbook(Fixture("openpyxl.xlsx"));
+  ASSERT_TRUE(workbook.result) << workbook.result.Error();
   for (const Case& c : cases) {
     std::string first;
     SheetRow row;
-    if (!reader.SelectSheet(c.sheet)) {
-      first = reader.Error();
-    } else if (reader.NextRow(row) && !row.Cells.empty()) {
+    if (const Result<> selected = workbook.reader.SelectSheet(c.sheet); !selected) {
+      first = selected.Error();
+    } else if (const Result<bool> next = workbook.reader.NextRow(row); next && *next && !row.Cells.empty()) {
       first = Show(row.Cells[0]);
     }
     EXPECT_EQ(first, c.first) << testing::PrintToString(c.sheet);
@@ -174,12 +202,13 @@ TEST(WorkbookReader, PicksASheetByNameOrNumberAndSaysWhichThereAre) {
 
 TEST(WorkbookReader, SelectingAgainStartsTheSheetOver) {
   REQUIRE_FIXTURE("openpyxl.xlsx");
-  WorkbookReader reader;
-  ASSERT_TRUE(reader.Open(Fixture("openpyxl.xlsx"))) << reader.Error();
+  Workbook workbook(Fixture("openpyxl.xlsx"));
+  ASSERT_TRUE(workbook.result) << workbook.result.Error();
+  WorkbookReader& reader = workbook.reader;
   SheetRow row;
   ASSERT_TRUE(reader.SelectSheet(std::size_t{1}));
-  ASSERT_TRUE(reader.NextRow(row));
-  ASSERT_TRUE(reader.NextRow(row));
+  ASSERT_TRUE(*reader.NextRow(row));
+  ASSERT_TRUE(*reader.NextRow(row));
   EXPECT_EQ(row.Number, 2u);
   ASSERT_TRUE(reader.SelectSheet(std::size_t{2}));  // in the middle of the first
   EXPECT_EQ(ReadAll(reader).At(1, 25), "Text:right");
@@ -194,11 +223,12 @@ TEST(WorkbookReader, SelectingAgainStartsTheSheetOver) {
 
 TEST(WorkbookReader, ReadsEveryKindOfCellWithPrefixedNamesAndAbsoluteTargets) {
   REQUIRE_FIXTURE("handmade.xlsx");
-  WorkbookReader reader;
-  ASSERT_TRUE(reader.Open(Fixture("handmade.xlsx"))) << reader.Error();
-  EXPECT_EQ(reader.SheetNames(), std::vector<std::string>{"手工"});
-  ASSERT_TRUE(reader.SelectSheet(std::string("手工"))) << reader.Error();
-  const Sheet sheet = ReadAll(reader);
+  Workbook workbook(Fixture("handmade.xlsx"));
+  ASSERT_TRUE(workbook.result) << workbook.result.Error();
+  EXPECT_EQ(workbook.reader.SheetNames(), std::vector<std::string>{"手工"});
+  const Result<> selected = workbook.reader.SelectSheet(std::string("手工"));
+  ASSERT_TRUE(selected) << selected.Error();
+  const Sheet sheet = ReadAll(workbook.reader);
   EXPECT_EQ(sheet.error, "");
   // Row 2 has no number: the one after row 1. Row 9 is stored without cells.
   EXPECT_EQ(sheet.Numbers(), (std::vector<std::uint64_t>{1, 2, 5, 6, 7, 8, 9}));
@@ -214,7 +244,7 @@ TEST(WorkbookReader, ReadsEveryKindOfCellWithPrefixedNamesAndAbsoluteTargets) {
                          {2, 4, "Date:2024-06-30T00:00:00"},
                          {2, 5, "Formula:FALSE=TRUE()"},
                          {2, 6, "Formula:="},  // a shared formula's other cells hold no formula text
-                         {5, 0, "Date:45473"},
+                         {5, 0, "Date:2024-06-30"},
                          {5, 1, "Number:1.10101E+17"},
                          {5, 2, "Text:text only"},
                          {6, 0, "Text:\rline"},
@@ -247,7 +277,7 @@ TEST(WorkbookReader, KeepsTheStartOfALongCellAtAWholeCharacterAndItsWholeLength)
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->Length, 1u + 40000u * 3u);
   // "a" and as many whole 中 as fit in kMaxCellBytes.
-  const std::size_t whole = (kMaxCellBytes - 1) / 3;
+  const std::size_t whole = (spreadsheet::kMaxCellBytes - 1) / 3;
   ASSERT_EQ(cell->Text.size(), 1 + whole * 3);
   std::string expected = "a";
   for (std::size_t i = 0; i < whole; ++i) expected += "中";
@@ -303,7 +333,7 @@ TEST(WorkbookReader, TellsDateFormatsFromOtherNumberFormats) {
   const Sheet sheet = ReadSheet("formats.xlsx");
   ASSERT_EQ(sheet.error, "");
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(sheet.At(i + 1, 0), cases[i].second ? "Date:45473" : "Number:45473") << cases[i].first;
+    EXPECT_EQ(sheet.At(i + 1, 0), cases[i].second ? "Date:2024-06-30" : "Number:45473") << cases[i].first;
   }
 }
 
@@ -338,10 +368,10 @@ TEST(WorkbookReader, OpensAPathOfChineseCharacters) {
   std::filesystem::remove(copy);
   std::filesystem::copy_file(Fixture("handmade.xlsx"), copy);
   {
-    WorkbookReader reader;
     const std::u8string name = copy.u8string();
-    EXPECT_TRUE(reader.Open(std::string(name.begin(), name.end()))) << reader.Error();
-    EXPECT_EQ(reader.SheetNames(), std::vector<std::string>{"手工"});
+    Workbook workbook(std::string(name.begin(), name.end()));
+    EXPECT_TRUE(workbook.result) << workbook.result.Error();
+    EXPECT_EQ(workbook.reader.SheetNames(), std::vector<std::string>{"手工"});
   }  // closed: Windows removes no open file
   std::filesystem::remove(copy);
 }
@@ -371,6 +401,7 @@ TEST(WorkbookReader, RefusesDamageSayingWhatIsWrong) {
        "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行有超出最后一列 XFD（第 16384 列）的单元格"},
       {"cells_backwards.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行的单元格不是从左到右排列的"},
       {"rows_backwards.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 2 行出现在后面的行之后"},
+      {"row_in_row.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行中又有一行"},
       {"bad_position.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 中的单元格位置“1A”无效"},
       {"bad_type.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行有未知类型“q”的单元格"},
       {"bad_string_index.xlsx", kRead, "工作簿已损坏：xl/worksheets/sheet1.xml 第 1 行引用了不存在的共享字符串“5”"},
@@ -379,20 +410,19 @@ TEST(WorkbookReader, RefusesDamageSayingWhatIsWrong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     if (!std::filesystem::exists(Fixture(c.file))) GTEST_SKIP() << Fixture(c.file) << " was not made (no python3)";
-    WorkbookReader reader;
-    const bool opened = reader.Open(Fixture(c.file));
-    EXPECT_EQ(opened, c.stage != kOpen);
-    if (!opened) {
-      EXPECT_EQ(reader.Error(), c.error);
+    Workbook workbook(Fixture(c.file));
+    EXPECT_EQ(workbook.result.Ok(), c.stage != kOpen);
+    if (!workbook.result) {
+      EXPECT_EQ(workbook.result.Error(), c.error);
       continue;
     }
-    const bool selected = reader.SelectSheet(std::size_t{1});
-    EXPECT_EQ(selected, c.stage != kSelect);
+    const Result<> selected = workbook.reader.SelectSheet(std::size_t{1});
+    EXPECT_EQ(selected.Ok(), c.stage != kSelect);
     if (!selected) {
-      EXPECT_EQ(reader.Error(), c.error);
+      EXPECT_EQ(selected.Error(), c.error);
       continue;
     }
-    const Sheet sheet = ReadAll(reader);
+    const Sheet sheet = ReadAll(workbook.reader);
     EXPECT_EQ(sheet.error, c.error);
     // Nothing from beyond the damage, at most the one row before it.
     EXPECT_LE(sheet.rows.size(), 1u);
@@ -401,42 +431,36 @@ TEST(WorkbookReader, RefusesDamageSayingWhatIsWrong) {
 
 TEST(WorkbookReader, ASheetWithoutARelationshipCannotBeSelected) {
   REQUIRE_FIXTURE("missing_sheet.xlsx");
-  WorkbookReader reader;
-  ASSERT_TRUE(reader.Open(Fixture("missing_sheet.xlsx"))) << reader.Error();
-  EXPECT_EQ(reader.SheetNames(), (std::vector<std::string>{"有", "缺"}));
-  EXPECT_FALSE(reader.SelectSheet(std::string("缺")));
-  EXPECT_EQ(reader.Error(), "工作簿已损坏：找不到工作表“缺”的内容");
+  Workbook workbook(Fixture("missing_sheet.xlsx"));
+  ASSERT_TRUE(workbook.result) << workbook.result.Error();
+  EXPECT_EQ(workbook.reader.SheetNames(), (std::vector<std::string>{"有", "缺"}));
+  const Result<> selected = workbook.reader.SelectSheet(std::string("缺"));
+  EXPECT_FALSE(selected);
+  EXPECT_EQ(selected.Error(), "工作簿已损坏：找不到工作表“缺”的内容");
 }
 
-TEST(WorkbookReader, SaysWhyAFileCannotBeOpened) {
-  WorkbookReader reader;
-  EXPECT_FALSE(reader.Open("no such workbook.xlsx"));
-  EXPECT_EQ(reader.Error(), "文件不存在");
-  EXPECT_TRUE(reader.SheetNames().empty());
-  EXPECT_FALSE(reader.Open("."));
-  EXPECT_EQ(reader.Error(), "这是一个目录");
-  // Nothing to read after a failed open, and no row without a sheet.
-  EXPECT_FALSE(reader.SelectSheet(std::size_t{1}));
+TEST(WorkbookReader, NothingToReadAfterAFailedOpen) {
+  REQUIRE_FIXTURE("not_zip.xlsx");
+  Workbook workbook(Fixture("not_zip.xlsx"));
+  ASSERT_FALSE(workbook.result);
+  EXPECT_TRUE(workbook.reader.SheetNames().empty());
+  const Result<> selected = workbook.reader.SelectSheet(std::size_t{1});
+  EXPECT_FALSE(selected);
+  EXPECT_EQ(selected.Error(), workbook.result.Error());
   SheetRow row;
-  EXPECT_FALSE(reader.NextRow(row));
-  EXPECT_NE(reader.Error(), "");
+  const Result<bool> next = workbook.reader.NextRow(row);
+  EXPECT_FALSE(next);
+  EXPECT_EQ(next.Error(), workbook.result.Error());
 }
 
 TEST(WorkbookReader, NoRowBeforeASheetIsSelected) {
   REQUIRE_FIXTURE("handmade.xlsx");
-  WorkbookReader reader;
-  ASSERT_TRUE(reader.Open(Fixture("handmade.xlsx"))) << reader.Error();
+  Workbook workbook(Fixture("handmade.xlsx"));
+  ASSERT_TRUE(workbook.result) << workbook.result.Error();
   SheetRow row;
-  EXPECT_FALSE(reader.NextRow(row));
-  EXPECT_EQ(reader.Error(), "尚未选择工作表");
-}
-
-TEST(LooksLikeWorkbook, TakesTheStartOfAZipFile) {
-  EXPECT_TRUE(LooksLikeWorkbook(std::string_view("PK\3\4\24\0", 6)));
-  EXPECT_FALSE(LooksLikeWorkbook("PK"));
-  EXPECT_FALSE(LooksLikeWorkbook(""));
-  EXPECT_FALSE(LooksLikeWorkbook("110101199003070011\n"));
-  EXPECT_FALSE(LooksLikeWorkbook(std::string_view("PK\5\6", 4)));  // an empty zip holds no workbook
+  const Result<bool> next = workbook.reader.NextRow(row);
+  EXPECT_FALSE(next);
+  EXPECT_EQ(next.Error(), "尚未选择工作表");
 }
 
 }  // namespace

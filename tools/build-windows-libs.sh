@@ -18,12 +18,15 @@
 # Where they go: $QUENLAY_CACHE (default ${XDG_CACHE_HOME:-~/.cache}/quenlay),
 # in a folder named after a hash of the versions of the host's packages
 # (zlib1g-dev, libminizip-dev, libexpat1-dev, libxlsxwriter-dev), the
-# toolchain, the options and the patches in tools/windows-libs/, so that a
-# change to any of them builds a new folder beside the old (comments may
-# change freely). A second run finds it and does nothing. The versions are
-# those of the Linux build; when the archive no longer has a version's files
-# (the security archive keeps only the newest), the newest version it has is
-# built and named in the folder's file "versions". Remove it with:
+# toolchain, the options, the way sources are fetched and the patches in
+# tools/windows-libs/, so that a change to any of them builds a new folder
+# beside the old (comments may change freely). A second run finds it and does
+# nothing; a run while another builds the same folder waits for it. The
+# versions are those of the Linux build; when the archive serves no source of
+# a version (a snapshot mirror of the security archive lists expat
+# 2.5.0-1+deb12u5 but serves the source of 2.5.0-1+deb12u3 at newest), the
+# newest earlier release it serves is built, with a warning, and the log and
+# the folder's file "versions" name it. Remove it with:
 # rm -rf "$(tools/build-windows-libs.sh --path)".
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -61,15 +64,29 @@ minizip_headers=(crypt.h ioapi.h mztools.h unzip.h zip.h iowin32.h)
 
 key=$( (printf '%s\n' "${versions[@]}" "$mingw_toolchain" "$cflags" "${expat_options[@]}" \
         "${xlsxwriter_options[@]}" "${minizip_sources[@]}" "${minizip_headers[@]}"
+        declare -f fetch_debian_source changelog_versions fetch_signed_source
         cat "${patches[@]}" /dev/null) | sha256sum | cut -c1-12)
 prefix=$cache_root/mingw-libs-$key
 
-if [ "${1:-}" = --path ] || [ -f "$prefix/.complete" ]; then
+if [ "${1:-}" = --path ]; then
+  echo "$prefix"
+  exit 0
+fi
+# One build of a folder at a time: a second run (another checkout on the same
+# machine) waits for the first and then finds its libraries.
+mkdir -p "$cache_root"
+exec 9>"$prefix.lock"
+if ! flock -n 9; then
+  echo "Waiting for another build of $prefix to finish (up to an hour)"
+  flock -w 3600 9 || { echo "gave up after an hour waiting for the other build of $prefix" >&2; exit 1; }
+fi
+if [ -f "$prefix/.complete" ]; then
+  echo "Workbook libraries for Windows: $(cat "$prefix/.complete")"
   echo "$prefix"
   exit 0
 fi
 
-require_tools $mingw-gcc-posix $mingw-ar cmake ninja make dpkg-source
+require_tools $mingw-gcc-posix $mingw-ar cmake ninja make dpkg-source flock
 
 work=$prefix.work
 rm -rf "$work" "$prefix"
@@ -83,6 +100,7 @@ printf '%s\nlist(PREPEND CMAKE_FIND_ROOT_PATH "%s")\n' "$mingw_toolchain" "$pref
 fetched=()
 for package in "${packages[@]}"; do
   fetch_debian_source "$package"
+  echo "Building Debian's $source_name $source_version (for $package $(dpkg-query -W -f='${Version}' "$package"))"
   fetched+=("$source_name $source_version")
 done
 source_folder() {
@@ -143,6 +161,7 @@ done
 printf '%s\n' "${fetched[@]}" >"$prefix/versions"
 echo "zlib, minizip, expat and libxlsxwriter for $mingw built in $((SECONDS - start)) s" \
   "($(paste -sd, "$prefix/versions" | sed 's/,/, /g'))" >"$prefix/.complete"
+cat "$prefix/.complete"
 cd /
 rm -rf "$work"
 echo "$prefix"

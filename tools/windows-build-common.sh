@@ -12,9 +12,10 @@
 #                        package of the installed binary package BIN at its
 #                        version, from the Debian archive that serves BIN here
 #                        (a deb-src entry for it is added when missing); when
-#                        the archive no longer has that version's files (the
-#                        security archive keeps only the newest), the newest
-#                        version it does have, with a warning; sets
+#                        the archive serves no files of that version (a
+#                        snapshot mirror of the security archive may list a
+#                        release whose files it lacks), the newest earlier
+#                        release it does serve, with a warning; sets
 #                        source_name and source_version (the one fetched)
 
 mingw=x86_64-w64-mingw32
@@ -76,24 +77,59 @@ fetch_debian_source() {
     } | "${sudo[@]}" tee -a "$list" >/dev/null
     "${sudo[@]}" apt-get update -qq
   fi
-  local wanted=$source_version candidate
-  for candidate in "$wanted" $(apt-cache showsrc "$source_name" 2>/dev/null | sed -n 's/^Version: //p' |
-                               sort -u | newest_first); do
-    [ "$candidate" = "$wanted" ] && [ "$candidate" != "$source_version" ] && continue
+  # The installed version first; then the releases before it that the
+  # installed package's changelog names, newest first, through apt when it
+  # lists them, else straight from the archive's pool (a snapshot mirror may
+  # serve files its index no longer lists, and lack those it lists); then
+  # whatever else apt lists.
+  local wanted=$source_version candidate base tried=" "
+  base=$(apt-get source --print-uris "$source_name=$wanted" 2>/dev/null |
+         sed -n "s|^'\(.*\)/[^/]*\.dsc' .*|\1|p" | head -1)
+  for candidate in "$wanted" $(changelog_versions "$binary" "$wanted") \
+                   $(apt-cache showsrc "$source_name" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | newest_first); do
+    [[ "$tried" == *" $candidate "* ]] && continue
+    tried+="$candidate "
     echo "Fetching Debian's $source_name $candidate source"
-    if apt-get source -qq "$source_name=$candidate" >"fetch-$source_name.log" 2>&1; then
+    if apt-get source -qq "$source_name=$candidate" >"fetch-$source_name.log" 2>&1 ||
+      { [ -n "$base" ] && fetch_signed_source "$base" "$source_name" "$candidate" >>"fetch-$source_name.log" 2>&1; }; then
       if [ "$candidate" != "$wanted" ]; then
-        echo "warning: the archive has no files of $source_name $wanted (the version installed here);" \
-          "built $candidate instead" >&2
+        echo "warning: the archive serves no source of $source_name $wanted (the version installed here);" \
+          "built $candidate, the newest it serves" >&2
       fi
       source_version=$candidate
       return 0
     fi
-    source_version=
   done
   cat "fetch-$source_name.log" >&2
   echo "no version of Debian's $source_name source could be fetched" >&2
   exit 1
+}
+
+# The versions the changelog of an installed binary package names below
+# `below`, newest first.
+changelog_versions() {
+  local binary=$1 below=$2 changelog=/usr/share/doc/$1/changelog.Debian.gz version
+  [ -f "$changelog" ] || return 0
+  for version in $(zcat "$changelog" | sed -n 's/^[^ ]* (\([^)]*\)) .*/\1/p'); do
+    dpkg --compare-versions "$version" lt "$below" && echo "$version"
+  done
+}
+
+# Fetches a source package straight from the archive's pool folder `base`
+# and unpacks it: its .dsc must bear the signature of a Debian developer
+# (debian-keyring), and dpkg-source checks its files against the .dsc.
+fetch_signed_source() {
+  local base=$1 name=$2 version=$3 dsc file
+  [ -f /usr/share/keyrings/debian-keyring.gpg ] || {
+    echo "debian-keyring is missing: no source is taken from the pool unchecked (./build.sh deps debian-keyring)"
+    return 1
+  }
+  dsc=${name}_${version#*:}.dsc
+  /usr/lib/apt/apt-helper download-file "$base/$dsc" "$dsc" || return 1
+  for file in $(awk '/^Files:/ { files = 1; next } /^[^ ]/ { files = 0 } files && NF == 3 { print $3 }' "$dsc"); do
+    /usr/lib/apt/apt-helper download-file "$base/$file" "$file" || return 1
+  done
+  dpkg-source --require-valid-signature -x "$dsc"
 }
 
 # Debian versions on standard input, newest first.

@@ -249,6 +249,11 @@ def damaged(folder):
         os.path.join(folder, "rows_backwards.xlsx"),
         sheet_xml('<row r="3"><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>'),
     )
+    # A row inside a row, whose cells would be lost.
+    simple_workbook(
+        os.path.join(folder, "row_in_row.xlsx"),
+        sheet_xml('<row r="1"><c r="A1"><v>1</v></c><row r="2"><c r="A2"><v>2</v></c></row></row>'),
+    )
     simple_workbook(os.path.join(folder, "bad_position.xlsx"), sheet_xml('<row r="1"><c r="1A"><v>1</v></c></row>'))
     simple_workbook(os.path.join(folder, "bad_type.xlsx"), sheet_xml('<row r="1"><c r="A1" t="q"><v>1</v></c></row>'))
     simple_workbook(
