@@ -20,8 +20,6 @@
 
 namespace quenlay::checker {
 
-enum class InputEncoding { Utf8, Gbk };
-
 // The statuses of a row: the window's answers, then what only a list can
 // hold: bytes that are no text, and workbook cells that hold no typed
 // number (a number, a date, a formula).
