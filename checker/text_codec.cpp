@@ -142,10 +142,16 @@ Gb18030Step Gb18030CharacterAt(std::string_view text, std::size_t pos) {
 
 std::size_t Gb18030CutLength(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text.size();
+  const auto cutShort = [&](std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    const std::size_t left = text.size() - pos;
+    return left < 4 && IsGbkLeadByte(byte(0)) && (left < 2 || IsAsciiDigit(byte(1))) &&
+           (left < 3 || IsGbkLeadByte(byte(2)));
+  };
   std::size_t pos = 0;
   for (;;) {
     const std::size_t next = pos + Gb18030CharacterAt(text, pos).length;
-    if (next > limit) return pos;
+    if (next > limit || cutShort(pos)) return pos;
     pos = next;
   }
 }

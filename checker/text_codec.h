@@ -63,6 +63,9 @@ Gb18030Step Gb18030CharacterAt(std::string_view text, std::size_t pos);
 
 // The length of GB18030 `text` cut to at most `limit` bytes between two
 // steps of Gb18030CharacterAt: the last such border at or before `limit`.
+// The text is the start of a longer one: the start of a four-byte code that
+// its end cuts short (a lead byte, a digit, a lead byte, no more) may be a
+// character there, and is cut off.
 std::size_t Gb18030CutLength(std::string_view text, std::size_t limit);
 
 // Appends the UTF-8 of GB18030 `text`, each step that is no character as

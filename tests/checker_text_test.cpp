@@ -239,7 +239,11 @@ TEST(Gb18030, CutsOnlyBetweenCharacters) {
   EXPECT_EQ(Gb18030CutLength(text, 6), 6u);
   EXPECT_EQ(Gb18030CutLength(text, 7), 6u);
   EXPECT_EQ(Gb18030CutLength(text, 8), 8u);
-  EXPECT_EQ(Gb18030CutLength("ab\x95\x34\xB2", 4), 4u);   // a broken code cuts as its parts read
+  // A four-byte code that the end of the text cuts short may be a character
+  // in the whole: cut off. A broken code cuts as its parts read.
+  EXPECT_EQ(Gb18030CutLength("ab\x95\x34\xB2", 4), 2u);
+  EXPECT_EQ(Gb18030CutLength("ab\x95\x34", 3), 2u);
+  EXPECT_EQ(Gb18030CutLength("ab\x95\x34\x41\x35", 4), 4u);
   EXPECT_EQ(CutLength(InputEncoding::Gbk, text, 5), 5u);  // GBK reads 95 34 as two parts
 }
 
