@@ -37,7 +37,8 @@ inline constexpr std::string_view kHintFifteenDigitsStoredAsNumber =
     "输入号码";
 
 // A four-byte GB18030 character in a file read as GBK.
-inline constexpr std::string_view kHintGb18030FourBytes = "文件中有 GB18030 四字节字符，GBK 无法表示";
+inline constexpr std::string_view kHintGb18030FourBytes =
+    "文件中有 GB18030 四字节字符，GBK 无法表示：请改用 --encoding gb18030";
 
 // The hint of one flag of EntryDamage; empty for None and for a combination.
 constexpr std::string_view DamageHint(EntryDamage flag) {

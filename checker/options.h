@@ -27,6 +27,7 @@ struct Options {
   // without it.
   std::optional<std::variant<std::size_t, std::string>> Sheet;
   InputEncoding Encoding = InputEncoding::Utf8;
+  std::string EncodingName;       // --encoding's value as typed; empty without it
   std::optional<char> Delimiter;  // CSV input; a comma (a tab for UTF-16 text) without it
   OutputFormat Format = OutputFormat::Csv;
   std::optional<std::string> Output;                     // a file for the rows; standard output without it

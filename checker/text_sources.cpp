@@ -63,7 +63,6 @@ class CsvSource final : public RowSource {
       : file_(std::move(file)),
         size_(RegularFileSize(file_.File())),
         encoding_(EncodingOf(input, choice)),
-        utf8_(encoding_ == InputEncoding::Utf8),
         keepColumns_(choice.KeepColumns),
         tally_(tally),
         reader_(std::move(input), choice.Delimiter) {
@@ -83,7 +82,7 @@ class CsvSource final : public RowSource {
           header_.emplace_back();
           if (!ToUtf8(field, length, header_.back())) {
             wellFormed = false;
-            fourBytes = fourBytes || (!utf8_ && HasGb18030FourByteCharacter(field));
+            fourBytes = fourBytes || (encoding_ == InputEncoding::Gbk && HasGb18030FourByteCharacter(field));
           }
         });
     if (!read) {  // an empty input: no header and no rows
@@ -149,8 +148,7 @@ class CsvSource final : public RowSource {
   // not all text.
   bool ToUtf8(std::string_view field, std::uint64_t length, std::string& out) const {
     out.clear();
-    const bool wellFormed = utf8_ ? AppendRepairedUtf8(field.substr(0, Utf8CutLength(field, field.size())), out)
-                                  : AppendUtf8FromGbk(field.substr(0, GbkCutLength(field, field.size())), out);
+    const bool wellFormed = AppendUtf8From(encoding_, field.substr(0, CutLength(encoding_, field, field.size())), out);
     if (length > field.size()) out += checker_texts::CutMark(length);
     return wellFormed;
   }
@@ -165,7 +163,7 @@ class CsvSource final : public RowSource {
     if (fields_.size() <= index) fields_.resize(index + 1);
     if (!ToUtf8(field, length, fields_[index])) {
       wellFormed_ = false;
-      fourBytes_ = fourBytes_ || (!utf8_ && HasGb18030FourByteCharacter(field));
+      fourBytes_ = fourBytes_ || (encoding_ == InputEncoding::Gbk && HasGb18030FourByteCharacter(field));
     }
     kept_ = index + 1;
   }
@@ -173,7 +171,6 @@ class CsvSource final : public RowSource {
   InputFile file_;
   std::optional<std::uint64_t> size_;
   InputEncoding encoding_;
-  bool utf8_;
   bool keepColumns_;
   Tally& tally_;
   CsvReader reader_;
