@@ -17,9 +17,37 @@ namespace quenlay::checker_texts {
 
 inline constexpr std::string_view kProgram = "quenlay-check";
 
-// The message of a bad_encoding row.
+// An encoding as the messages name it: by the name the user gave it with
+// --encoding (`typed`, empty when none was given), written as its standard
+// names are; by its own name otherwise.
+inline std::string EncodingLabel(checker::InputEncoding encoding, std::string_view typed) {
+  if (typed.empty()) {
+    switch (encoding) {
+      case checker::InputEncoding::Utf8: return "UTF-8";
+      case checker::InputEncoding::Gbk: return "GBK";
+      case checker::InputEncoding::Gb18030: return "GB18030";
+    }
+  }
+  std::string label(typed);
+  for (char& c : label) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (label == "UTF8") return "UTF-8";
+  if (label == "936") return "CP936";
+  return label;
+}
+// The --encoding option the user gave, or would give, for an encoding.
+inline std::string EncodingOption(checker::InputEncoding encoding, std::string_view typed) {
+  if (!typed.empty()) return "--encoding " + std::string(typed);
+  switch (encoding) {
+    case checker::InputEncoding::Utf8: break;
+    case checker::InputEncoding::Gbk: return "--encoding gbk";
+    case checker::InputEncoding::Gb18030: return "--encoding gb18030";
+  }
+  return "--encoding utf-8";
+}
+
+// The message of a bad_encoding row: UTF-8, or the encoding named so.
 inline constexpr std::string_view kNotUtf8 = "不是有效的 UTF-8 文本";
-inline constexpr std::string_view kNotGbk = "不是有效的 GBK 文本";
+inline std::string NotText(std::string_view label) { return "不是有效的 " + std::string(label) + " 文本"; }
 
 // The messages of workbook cells that hold no typed text.
 inline constexpr std::string_view kStoredAsNumber =
@@ -221,14 +249,16 @@ inline std::string TryGbk(std::string_view file, std::uint64_t row) {
   return "提示：" + std::string(file) + " 第 " + std::to_string(row) +
          " 行不是有效的 UTF-8 文本；中文电子表格程序导出的文件常为 GBK 编码，可加 --encoding gbk 再试。";
 }
-inline std::string TryUtf8(std::string_view file, std::uint64_t row) {
-  return "提示：" + std::string(file) + " 第 " + std::to_string(row) +
-         " 行不是有效的 GBK 文本；若文件为 UTF-8 编码，请去掉 --encoding gbk 再试。";
+// `label` and `option` name the encoding as the user gave it
+// (EncodingLabel, EncodingOption).
+inline std::string TryUtf8(std::string_view file, std::uint64_t row, std::string_view label, std::string_view option) {
+  return "提示：" + std::string(file) + " 第 " + std::to_string(row) + " 行不是有效的 " + std::string(label) +
+         " 文本；若文件为 UTF-8 编码，请去掉 " + std::string(option) + " 再试。";
 }
-inline std::string TryUtf8ForGb18030(std::string_view file, std::uint64_t row) {
+inline std::string TryGb18030(std::string_view file, std::uint64_t row, std::string_view option) {
   return "提示：" + std::string(file) + " 第 " + std::to_string(row) +
-         " 行有 GB18030 的四字节字符（多为人名中的生僻字），GBK 无法表示，结果中显示为 "
-         "U+FFFD；可在电子表格程序中把文件另存为 UTF-8 的 CSV 或工作簿，再去掉 --encoding gbk 检查。";
+         " 行有 GB18030 的四字节字符（多为人名中的生僻字），GBK 无法表示，结果中显示为 U+FFFD；请把 " +
+         std::string(option) + " 改为 --encoding gb18030 再试。";
 }
 // A count with its digits in groups of three: 3,052,218.
 inline std::string Grouped(std::uint64_t count) {

@@ -22,7 +22,7 @@ inline constexpr std::string_view kHintLeadingApostrophe =
 inline constexpr std::string_view kHintFullWidthDigits =
     "号码中有全角数字或全角 Ｘ（多由中文输入法输入）：请改为半角数字和 X";
 inline constexpr std::string_view kHintSeparators =
-    "号码中有空格或连字符（-、－、—），多是复制或排版时带入的：请删去这些字符";
+    "号码中有空格或连字符（-、－、–、— 等），多是复制或排版时带入的：请删去这些字符";
 inline constexpr std::string_view kHintTrailingPointZero =
     "号码末尾多了“.0”，说明它曾被当作数字保存或导出：请删去“.0”，并在电子表格中把该列设为“文本”";
 inline constexpr std::string_view kHintFifteenSignificantDigits =
@@ -37,7 +37,8 @@ inline constexpr std::string_view kHintFifteenDigitsStoredAsNumber =
     "输入号码";
 
 // A four-byte GB18030 character in a file read as GBK.
-inline constexpr std::string_view kHintGb18030FourBytes = "文件中有 GB18030 四字节字符，GBK 无法表示";
+inline constexpr std::string_view kHintGb18030FourBytes =
+    "文件中有 GB18030 四字节字符，GBK 无法表示：请改用 --encoding gb18030";
 
 // The hint of one flag of EntryDamage; empty for None and for a combination.
 constexpr std::string_view DamageHint(EntryDamage flag) {

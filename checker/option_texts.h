@@ -32,9 +32,10 @@ inline constexpr checker::OptionInfo kOptionList[] = {
 默认第一张。)"},
     {OptionId::Encoding, OptionGroup::Input, "--encoding", "", "编码",
      R"(文本输入的编码：utf-8（默认，每行开头的字节顺序标记
-BOM 都会跳过）或 gbk（也可写作 gb2312、cp936、
-gb18030；中文电子表格程序导出的 CSV 多为此编码）。
-以 UTF-16 字节顺序标记开头的文件（电子表格程序另存的
+BOM 都会跳过）、gbk（也可写作 gb2312、cp936；中文电
+子表格程序导出的 CSV 多为此编码）或 gb18030（GBK 的
+字符之外还有四字节的字符，如人名中的生僻字）。以
+UTF-16 字节顺序标记开头的文件（电子表格程序另存的
 “Unicode 文本”）总按 UTF-16 读取。某行不是该编码的
 有效文本时，其状态为 bad_encoding。)"},
     {OptionId::Delimiter, OptionGroup::Input, "--delimiter", "", "分隔符",
@@ -157,8 +158,11 @@ inline std::string NotAHeaderRow(std::string_view value) {
 inline std::string NotASheetNumber(std::string_view value) {
   return "--sheet 的工作表序号须为 1 或更大的数：" + std::string(value);
 }
-inline std::string BadEncoding(std::string_view name, std::string_view value) {
-  return std::string(name) + " 只能是 utf-8 或 gbk（也可写作 gb2312、cp936、gb18030）：" + std::string(value);
+inline std::string BadEncoding(std::string_view value) {
+  return "--encoding 只能是 utf-8、gbk（也可写作 gb2312、cp936）或 gb18030：" + std::string(value);
+}
+inline std::string BadOutputEncoding(std::string_view value) {
+  return "--output-encoding 只能是 utf-8 或 gbk（也可写作 gb2312、cp936、gb18030）：" + std::string(value);
 }
 inline std::string BadDelimiter(std::string_view value) {
   return "--delimiter 只能是 comma（,）、tab 或 semicolon（;）：" + std::string(value);

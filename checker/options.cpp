@@ -31,14 +31,12 @@ std::optional<int> ParseDate(const std::string& text) {
   return date;
 }
 
-// The names an encoding goes by: GB2312 and GB18030 files of Chinese text
-// hold GBK's characters (GB18030's four-byte ones excepted, which the rows
-// tell as bad_encoding).
+// The names an encoding goes by: GBK holds every character of GB2312, and
+// code page 936 is GBK.
 std::optional<InputEncoding> ParseEncoding(const std::string& lower) {
   if (lower == "utf-8" || lower == "utf8") return InputEncoding::Utf8;
-  if (lower == "gbk" || lower == "cp936" || lower == "gb2312" || lower == "gb18030" || lower == "936") {
-    return InputEncoding::Gbk;
-  }
+  if (lower == "gbk" || lower == "cp936" || lower == "gb2312" || lower == "936") return InputEncoding::Gbk;
+  if (lower == "gb18030") return InputEncoding::Gb18030;
   return std::nullopt;
 }
 
@@ -82,15 +80,18 @@ Result<> TakeValue(const OptionInfo& info, const std::string& value, Options& op
       options.HeaderRow = std::get<std::size_t>(*parsed);
       return {};
     }
-    case OptionId::Encoding:
-    case OptionId::OutputEncoding: {
+    case OptionId::Encoding: {
       const std::optional<InputEncoding> encoding = ParseEncoding(lower);
-      if (!encoding) return Failure{texts::BadEncoding(info.Name, value)};
-      if (info.Id == OptionId::Encoding) {
-        options.Encoding = *encoding;
-      } else {
-        options.ResultEncoding = *encoding == InputEncoding::Gbk ? OutputEncoding::Gbk : OutputEncoding::Utf8;
-      }
+      if (!encoding) return Failure{texts::BadEncoding(value)};
+      options.Encoding = *encoding;
+      options.EncodingName = value;
+      return {};
+    }
+    case OptionId::OutputEncoding: {
+      // GBK text is GB18030 text too: asked for GB18030, results are GBK.
+      const std::optional<InputEncoding> encoding = ParseEncoding(lower);
+      if (!encoding) return Failure{texts::BadOutputEncoding(value)};
+      options.ResultEncoding = *encoding == InputEncoding::Utf8 ? OutputEncoding::Utf8 : OutputEncoding::Gbk;
       return {};
     }
     case OptionId::Delimiter:

@@ -30,6 +30,7 @@ struct Options {
   // of the first rows that holds the column.
   std::optional<std::uint64_t> HeaderRow;
   InputEncoding Encoding = InputEncoding::Utf8;
+  std::string EncodingName;       // --encoding's value as typed; empty without it
   std::optional<char> Delimiter;  // CSV input; a comma (a tab for UTF-16 text) without it
   OutputFormat Format = OutputFormat::Csv;
   std::optional<std::string> Output;                     // a file for the rows; standard output without it

@@ -165,8 +165,14 @@ const RegionText& RegionNameCache::Uncached(std::string_view code, int birthYear
 
 // ------------------------------------------------------------------ one row
 
-RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int today, bool normalize)
+RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int today, bool normalize,
+                       std::string_view encodingName)
     : tables_(tables), encoding_(encoding), normalize_(normalize), today_(DateOfNumber(today)), names_(tables) {
+  notText_[static_cast<int>(InputEncoding::Utf8)] = checker_texts::kNotUtf8;
+  for (InputEncoding other : {InputEncoding::Gbk, InputEncoding::Gb18030}) {
+    notText_[static_cast<int>(other)] =
+        checker_texts::NotText(checker_texts::EncodingLabel(other, other == encoding ? encodingName : ""));
+  }
   for (char check : std::string_view("0123456789X")) {
     questions_.push_back(messages::WrongCheckQuestion(check));
     plainQuestions_.push_back(IsPlainText(questions_.back()));
@@ -235,17 +241,10 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length,
   row.DateValid.reset();
   if (stored != StoredAs::Text) return CheckStored(text, stored);
 
-  const bool gbk = encoding_ == InputEncoding::Gbk;
   if (length > text.size() || text.size() > kMaxRowBytes) {
     // Too long to be read whole: shown cut at a character, and its length.
-    const std::string_view kept =
-        text.substr(0, gbk ? GbkCutLength(text, kMaxRowBytes) : Utf8CutLength(text, kMaxRowBytes));
     row.input_.clear();
-    if (gbk) {
-      AppendUtf8FromGbk(kept, row.input_);
-    } else {
-      AppendRepairedUtf8(kept, row.input_);
-    }
+    AppendUtf8From(encoding_, text.substr(0, CutLength(encoding_, text, kMaxRowBytes)), row.input_);
     row.input_ += checker_texts::CutMark(length);
     row.Input = row.input_;
     SetMessage(row, messages::RejectionMessage(IdRejection::WrongLength));
@@ -253,29 +252,29 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length,
     return row;
   }
 
-  // The text shown, and the text as the window would hold it, in GBK.
+  // The text shown, and the text as the window would hold it, in GBK: a
+  // character GBK does not hold is one "?", as the window's field makes it.
   std::string_view query = text;
   bool wellFormed = true;
   if (IsAscii(text)) {
     row.Input = text;
   } else {
     row.input_.clear();
-    if (gbk) {
-      wellFormed = AppendUtf8FromGbk(text, row.input_);
-    } else {
-      wellFormed = AppendRepairedUtf8(text, row.input_);
-      if (wellFormed) {
-        gbk_.clear();
-        AppendGbkFromUtf8(text, gbk_);
-        query = gbk_;
-      }
+    wellFormed = AppendUtf8From(encoding_, text, row.input_);
+    const bool utf8 = encoding_ == InputEncoding::Utf8;
+    row.Input = wellFormed && utf8 ? text : std::string_view(row.input_);
+    if (wellFormed && encoding_ != InputEncoding::Gbk) {
+      gbk_.clear();
+      AppendGbkFromUtf8(row.Input, gbk_);
+      query = gbk_;
     }
-    row.Input = wellFormed && !gbk ? text : std::string_view(row.input_);
   }
   if (!wellFormed) {
     row.Status = RowStatus::BadEncoding;
-    SetMessage(row, gbk ? checker_texts::kNotGbk : checker_texts::kNotUtf8);
-    if (gbk && HasGb18030FourByteCharacter(text)) row.Hint = checker_texts::kHintGb18030FourBytes;
+    SetMessage(row, notText_[static_cast<int>(encoding_)]);
+    if (encoding_ == InputEncoding::Gbk && HasGb18030FourByteCharacter(text)) {
+      row.Hint = checker_texts::kHintGb18030FourBytes;
+    }
     return row;
   }
   if (normalize_) {

@@ -20,8 +20,6 @@
 
 namespace quenlay::checker {
 
-enum class InputEncoding { Utf8, Gbk };
-
 // The statuses of a row: the window's answers, then what only a list can
 // hold: bytes that are no text, and workbook cells that hold no typed
 // number (a number, a date, a formula).
@@ -47,7 +45,8 @@ inline constexpr std::size_t kStatusCount = std::size(kStatusNames);
 constexpr std::string_view StatusName(RowStatus status) { return kStatusNames[static_cast<std::size_t>(status)]; }
 
 // Whether bytes read as GBK hold a character GB18030 writes in four bytes
-// (rare characters of names, among them), which GBK cannot hold.
+// (rare characters of names, among them), which GBK cannot hold: the file
+// is most likely GB18030.
 bool HasGb18030FourByteCharacter(std::string_view gbk);
 
 // Whether eight digits YYYYMMDD are a calendar date not after `today`
@@ -169,8 +168,11 @@ class RowChecker {
  public:
   // `today` is a date YYYYMMDD. With `normalize`, the spreadsheet damage
   // that can be undone (idnumber/entry_damage.h) is undone before the
-  // window's rules read an entry.
-  RowChecker(const RegionTables& tables, InputEncoding encoding, int today, bool normalize = false);
+  // window's rules read an entry. `encodingName` is the name the user gave
+  // `encoding` (empty for none), which the message of a bad_encoding row
+  // uses.
+  RowChecker(const RegionTables& tables, InputEncoding encoding, int today, bool normalize = false,
+             std::string_view encodingName = {});
 
   // The encoding of the rows to come (UTF-8 for a UTF-16 file or a workbook).
   void SetEncoding(InputEncoding encoding) { encoding_ = encoding; }
@@ -189,12 +191,13 @@ class RowChecker {
 
   const RegionTables& tables_;
   InputEncoding encoding_;
+  std::string notText_[3];  // the message of a bad_encoding row, by InputEncoding
   bool normalize_;
   std::chrono::year_month_day today_;
   RegionNameCache names_;
   std::vector<std::string> questions_;  // the check-character question for '0'-'9' and 'X'
   std::vector<bool> plainQuestions_;
-  std::string gbk_;            // the row in GBK, as the window hands it to the query
+  std::string gbk_;            // the row in GBK, as the window hands it to the query (when it is not the text)
   std::string normalizedGbk_;  // the row with its damage undone
   IdReading reading_;          // the last row's reading, its storage used again
   CheckedRow row_;

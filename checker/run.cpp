@@ -34,8 +34,9 @@ class Run {
       : options_(options),
         in_(in),
         out_(out),
-        tally_(err, options.Encoding),
-        checker_(tables, options.Encoding, options.Today.value_or(LocalDateToday()), options.Normalize) {
+        tally_(err, options.Encoding, options.EncodingName),
+        checker_(tables, options.Encoding, options.Today.value_or(LocalDateToday()), options.Normalize,
+                 options.EncodingName) {
     choice_.Column = options.Column;
     choice_.Sheet = options.Sheet;
     choice_.HeaderRow = options.HeaderRow;

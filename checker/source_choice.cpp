@@ -75,11 +75,7 @@ bool LooksLikeTable(std::string_view firstBytes, const SourceChoice& choice, boo
   for (std::size_t line = 0; line < kHeaderSearchRows && !rest.empty(); ++line) {
     const std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
     std::string utf8;
-    if (choice.Encoding == InputEncoding::Utf8 || utf16) {
-      AppendRepairedUtf8(rest.substr(0, end), utf8);
-    } else {
-      AppendUtf8FromGbk(rest.substr(0, end), utf8);
-    }
+    AppendUtf8From(utf16 ? InputEncoding::Utf8 : choice.Encoding, rest.substr(0, end), utf8);
     rest.remove_prefix(std::min(end + 1, rest.size()));
     if (utf8.starts_with("\xEF\xBB\xBF")) utf8.erase(0, 3);
     if (line == 0) delimited = utf8.find(delimiter) != std::string::npos;

@@ -7,7 +7,8 @@
 
 namespace quenlay::checker {
 
-Tally::Tally(std::FILE* err, InputEncoding encoding) : err_(err), encoding_(encoding) {}
+Tally::Tally(std::FILE* err, InputEncoding encoding, std::string_view encodingName)
+    : err_(err), encoding_(encoding), encodingName_(encodingName) {}
 
 Tally::~Tally() { ClearProgress(); }
 
@@ -82,10 +83,15 @@ void Tally::Write(const std::string& text) {
 
 int Tally::Finish() {
   if (firstBadFile_) {
-    const bool gbk = encoding_ == InputEncoding::Gbk;
-    Say(!gbk                 ? checker_texts::TryGbk(*firstBadFile_, firstBadRow_)
-        : firstBadFourBytes_ ? checker_texts::TryUtf8ForGb18030(*firstBadFile_, firstBadRow_)
-                             : checker_texts::TryUtf8(*firstBadFile_, firstBadRow_));
+    const std::string option = checker_texts::EncodingOption(encoding_, encodingName_);
+    if (encoding_ == InputEncoding::Utf8) {
+      Say(checker_texts::TryGbk(*firstBadFile_, firstBadRow_));
+    } else if (encoding_ == InputEncoding::Gbk && firstBadFourBytes_) {
+      Say(checker_texts::TryGb18030(*firstBadFile_, firstBadRow_, option));
+    } else {
+      Say(checker_texts::TryUtf8(*firstBadFile_, firstBadRow_, checker_texts::EncodingLabel(encoding_, encodingName_),
+                                 option));
+    }
   }
   Say(checker_texts::Summary(rows_, counts_, okBadDate_));
   if (failed_) return 2;

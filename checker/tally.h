@@ -16,9 +16,10 @@ namespace quenlay::checker {
 
 class Tally {
  public:
-  // `encoding` is the one the user gave for text inputs: the hint at the
-  // end about a row whose bytes are no text suggests the other.
-  Tally(std::FILE* err, InputEncoding encoding);
+  // `encoding` is the one the user gave for text inputs, `encodingName` its
+  // name as typed (empty when not given): the hint at the end about a row
+  // whose bytes are no text names it and suggests another.
+  Tally(std::FILE* err, InputEncoding encoding, std::string_view encodingName = {});
   ~Tally();
   Tally(const Tally&) = delete;
   Tally& operator=(const Tally&) = delete;
@@ -61,6 +62,7 @@ class Tally {
 
   std::FILE* err_;
   InputEncoding encoding_;
+  std::string encodingName_;
   std::uint64_t rows_ = 0;
   std::uint64_t counts_[kStatusCount] = {};
   std::uint64_t okBadDate_ = 0;

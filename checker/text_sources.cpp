@@ -65,7 +65,6 @@ class CsvSource final : public RowSource {
       : file_(std::move(file)),
         size_(RegularFileSize(file_.File())),
         encoding_(EncodingOf(input, choice)),
-        utf8_(encoding_ == InputEncoding::Utf8),
         keepColumns_(choice.KeepColumns),
         tally_(tally),
         reader_(std::move(input), choice.Delimiter) {
@@ -191,8 +190,7 @@ class CsvSource final : public RowSource {
   // not all text.
   bool ToUtf8(std::string_view field, std::uint64_t length, std::string& out) const {
     out.clear();
-    const bool wellFormed = utf8_ ? AppendRepairedUtf8(field.substr(0, Utf8CutLength(field, field.size())), out)
-                                  : AppendUtf8FromGbk(field.substr(0, GbkCutLength(field, field.size())), out);
+    const bool wellFormed = AppendUtf8From(encoding_, field.substr(0, CutLength(encoding_, field, field.size())), out);
     if (length > field.size()) out += checker_texts::CutMark(length);
     return wellFormed;
   }
@@ -205,7 +203,7 @@ class CsvSource final : public RowSource {
     return true;
   }
   bool FourBytes(const Record& record) const {
-    if (utf8_) return false;
+    if (encoding_ != InputEncoding::Gbk) return false;
     for (const std::string& field : record.Fields) {
       if (HasGb18030FourByteCharacter(field)) return true;
     }
@@ -222,7 +220,7 @@ class CsvSource final : public RowSource {
     if (fields_.size() <= index) fields_.resize(index + 1);
     if (!ToUtf8(field, length, fields_[index])) {
       wellFormed_ = false;
-      fourBytes_ = fourBytes_ || (!utf8_ && HasGb18030FourByteCharacter(field));
+      fourBytes_ = fourBytes_ || (encoding_ == InputEncoding::Gbk && HasGb18030FourByteCharacter(field));
     }
     kept_ = index + 1;
   }
@@ -230,7 +228,6 @@ class CsvSource final : public RowSource {
   InputFile file_;
   std::optional<std::uint64_t> size_;
   InputEncoding encoding_;
-  bool utf8_;
   bool keepColumns_;
   Tally& tally_;
   CsvReader reader_;

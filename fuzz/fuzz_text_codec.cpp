@@ -2,7 +2,7 @@
 // any bytes, against a decoder written here and the C library's iconv(3).
 //
 // Input: bytes 0-1 = a cut limit (big-endian, taken mod the text's length +
-// 1); the rest is the text, read as UTF-8 and as GBK.
+// 1); the rest is the text, read as UTF-8, as GBK and as GB18030.
 //
 // UTF-8: the reference reads a character by decoding its bits without any
 // range test and encoding the code point again: the bytes are a character
@@ -22,9 +22,20 @@
 // itself). Any other byte from 0x80 is one U+FFFD alone. AppendUtf8FromGbk
 // must give iconv's characters and U+FFFD so.
 //
-// Utf8CutLength and GbkCutLength must give the last border between the
-// reference's characters and ill-formed parts at or before the limit, for the
-// limit of the input and for the last four before the text's end.
+// GB18030: a lead byte and a byte 0x40-0x7E or 0x80-0xFE are a character,
+// iconv's; a lead byte, a digit, a lead byte and a digit are iconv's
+// character, or one U+FFFD for the four when iconv converts none. Any other
+// byte from 0x80 is one U+FFFD alone, and the bytes after it are read again.
+// The C library may implement an edition before 2022: the 24 codes the 2022
+// edition gave other characters than before (as glibc's own change for 2022
+// lists them) are taken from that list. AppendUtf8FromGb18030 must give
+// these characters and U+FFFD so.
+//
+// Utf8CutLength, GbkCutLength and Gb18030CutLength must give the last border
+// between the reference's characters and ill-formed parts at or before the
+// limit (for GB18030 no later than a lead byte that the text's end cuts off
+// from the digit, lead byte and digit it may have had), for the limit of the
+// input and for the last four before the text's end.
 #include <iconv.h>
 
 #include <string>
@@ -202,6 +213,75 @@ std::size_t GbkCutAt(const std::vector<GbkPiece>& pieces, std::size_t size, std:
   return pos;
 }
 
+// ------------------------------------------------------------------ GB18030
+
+bool IsLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool IsDigitByte(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+// The codes whose characters GB18030-2022 changed, with their characters
+// there (glibc's change for 2022, bug 30243).
+std::optional<std::string> Changed2022(std::string_view code) {
+  static const std::pair<std::string_view, char32_t> kChanged[] = {
+      {"\xFE\x51", 0xE816},         {"\xFE\x52", 0xE817},         {"\xFE\x53", 0xE818},
+      {"\xFE\x6C", 0xE831},         {"\xFE\x76", 0xE83B},         {"\xFE\x91", 0xE855},
+      {"\x82\x35\x90\x37", 0xE81E}, {"\x82\x35\x90\x38", 0xE826}, {"\x82\x35\x90\x39", 0xE82B},
+      {"\x82\x35\x91\x30", 0xE82C}, {"\x82\x35\x91\x31", 0xE832}, {"\x82\x35\x91\x32", 0xE843},
+      {"\x82\x35\x91\x33", 0xE854}, {"\x82\x35\x91\x34", 0xE864}, {"\x84\x31\x82\x36", 0xE78D},
+      {"\x84\x31\x82\x37", 0xE78F}, {"\x84\x31\x82\x38", 0xE78E}, {"\x84\x31\x82\x39", 0xE790},
+      {"\x84\x31\x83\x30", 0xE791}, {"\x84\x31\x83\x31", 0xE792}, {"\x84\x31\x83\x32", 0xE793},
+      {"\x84\x31\x83\x33", 0xE794}, {"\x84\x31\x83\x34", 0xE795}, {"\x84\x31\x83\x35", 0xE796},
+  };
+  for (const auto& [bytes, character] : kChanged) {
+    if (bytes == code) return EncodeUtf8(character);
+  }
+  return std::nullopt;
+}
+
+std::vector<GbkPiece> Gb18030Pieces(std::string_view text, Iconv& toUtf8) {
+  std::vector<GbkPiece> pieces;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t left = text.size() - pos;
+    GbkPiece piece{1, {}};
+    std::size_t codeLength = 0;
+    if (byte(pos) < 0x80) {
+      piece.utf8 = std::string(1, text[pos]);
+    } else if (IsLead(byte(pos)) && left >= 2 && IsTrail(byte(pos + 1))) {
+      codeLength = 2;
+    } else if (IsLead(byte(pos)) && left >= 4 && IsDigitByte(byte(pos + 1)) && IsLead(byte(pos + 2)) &&
+               IsDigitByte(byte(pos + 3))) {
+      codeLength = 4;
+    }
+    if (codeLength > 0) {
+      const std::string_view code = text.substr(pos, codeLength);
+      std::optional<std::string> utf8 = Changed2022(code);
+      if (!utf8) utf8 = toUtf8.Convert(code);
+      piece = {codeLength, utf8 ? std::move(*utf8) : std::string()};
+    }
+    pieces.push_back(std::move(piece));
+    pos += pieces.back().length;
+  }
+  return pieces;
+}
+
+// A lead byte with fewer than four bytes from it to the end, which the
+// bytes after it could still make a four-byte code.
+bool CutOffCode(std::string_view rest) {
+  if (rest.size() >= 4 || !IsLead(static_cast<unsigned char>(rest[0]))) return false;
+  if (rest.size() >= 2 && !IsDigitByte(static_cast<unsigned char>(rest[1]))) return false;
+  return rest.size() < 3 || IsLead(static_cast<unsigned char>(rest[2]));
+}
+
+std::size_t Gb18030CutAt(std::string_view text, const std::vector<GbkPiece>& pieces, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t pos = 0;
+  for (const GbkPiece& piece : pieces) {
+    if (pos + piece.length > limit || CutOffCode(text.substr(pos))) break;
+    pos += piece.length;
+  }
+  return pos;
+}
+
 std::vector<std::size_t> Limits(std::size_t inputLimit, std::size_t size) {
   std::vector<std::size_t> limits{inputLimit % (size + 1)};
   for (std::size_t back = 1; back <= 4 && back <= size; ++back) limits.push_back(size - back);
@@ -213,6 +293,7 @@ std::vector<std::size_t> Limits(std::size_t inputLimit, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   static Iconv gbkToUtf8("UTF-8", "GBK");
+  static Iconv gb18030ToUtf8("UTF-8", "GB18030");
   static Iconv utf8ToGbk("GBK", "UTF-8");
   const std::size_t inputLimit = static_cast<std::size_t>(data[0] << 8 | data[1]);
   const std::string_view text = AsText(data + 2, size - 2);
@@ -281,6 +362,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = checker::GbkCutLength(text, limit);
     const std::size_t expected = GbkCutAt(gbkPieces, text.size(), limit);
     FUZZ_CHECK(cut == expected, "GbkCutLength " + Hex(text) + " at " + std::to_string(limit) + " gave " +
+                                    std::to_string(cut) + ", expected " + std::to_string(expected));
+  }
+
+  // The text as GB18030.
+  const std::vector<GbkPiece> gb18030Pieces = Gb18030Pieces(text, gb18030ToUtf8);
+  std::string expectedFromGb18030;
+  bool allGb18030 = true;
+  for (const GbkPiece& piece : gb18030Pieces) {
+    expectedFromGb18030 += piece.utf8.empty() ? kReplacement : std::string_view(piece.utf8);
+    allGb18030 = allGb18030 && !piece.utf8.empty();
+  }
+  std::string fromGb18030 = "kept";
+  const bool validGb18030 = checker::AppendUtf8FromGb18030(text, fromGb18030);
+  FUZZ_CHECK(fromGb18030 == "kept" + expectedFromGb18030,
+             "UTF-8 of GB18030 " + Hex(text) + "\n  got      " +
+                 Hex(fromGb18030.substr(std::min<std::size_t>(4, fromGb18030.size()))) + "\n  expected " +
+                 Hex(expectedFromGb18030));
+  FUZZ_CHECK(validGb18030 == allGb18030, "GB18030 " + Hex(text) + " said valid " + std::to_string(validGb18030));
+
+  for (std::size_t limit : Limits(inputLimit, text.size())) {
+    const std::size_t cut = checker::Gb18030CutLength(text, limit);
+    const std::size_t expected = Gb18030CutAt(text, gb18030Pieces, limit);
+    FUZZ_CHECK(cut == expected, "Gb18030CutLength " + Hex(text) + " at " + std::to_string(limit) + " gave " +
                                     std::to_string(cut) + ", expected " + std::to_string(expected));
   }
   return 0;

@@ -1,7 +1,9 @@
 #include "idnumber/entry_damage.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -17,8 +19,11 @@ namespace {
 constexpr unsigned char kFullWidthLead = 0xA3;  // full-width ASCII: A3B0-A3B9 are the digits
 constexpr std::string_view kFullWidthUpperX = "\xA3\xD8";
 constexpr std::string_view kFullWidthLowerX = "\xA3\xF8";
-constexpr std::string_view kFullWidthHyphen = "\xA3\xAD";
-constexpr std::string_view kEmDash = "\xA1\xAA";
+// The dashes GBK holds besides "-" (Unicode's dash punctuation, horizontal
+// forms), all alike between digit groups: the full-width hyphen-minus －,
+// the hyphen ‐, the en dash –, the em dash —, the horizontal bar ― and the
+// small hyphen-minus ﹣.
+constexpr std::string_view kDashes[] = {"\xA3\xAD", "\xA9\x5C", "\xA8\x43", "\xA1\xAA", "\xA8\x44", "\xA9\x81"};
 constexpr std::string_view kLeftSingleQuote = "\xA1\xAE";
 constexpr std::string_view kRightSingleQuote = "\xA1\xAF";
 
@@ -121,7 +126,7 @@ EntryReading UndoMarks(std::string_view trimmed) {
     } else if (ch == kFullWidthUpperX || ch == kFullWidthLowerX) {
       out += ch == kFullWidthUpperX ? 'X' : 'x';
       reading.Marks |= EntryDamage::FullWidthDigits;
-    } else if (ch == kIdeographicSpace || ch == kFullWidthHyphen || ch == kEmDash) {
+    } else if (ch == kIdeographicSpace || std::find(std::begin(kDashes), std::end(kDashes), ch) != std::end(kDashes)) {
       reading.Marks |= EntryDamage::Separators;
     } else {
       out += ch;

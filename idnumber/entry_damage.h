@@ -22,7 +22,7 @@ enum class EntryDamage : unsigned {
   ScientificNotation = 1 << 1,        // 1.10101E+17, 1.10101e17, 1,10101E+17: the last digits are gone for good
   LeadingApostrophe = 1 << 2,         // '110101...: the mark a spreadsheet uses for text (also the curly ‘ and ’)
   FullWidthDigits = 1 << 3,           // １１０１… (GBK A3B0-A3B9), and a full-width Ｘ or ｘ
-  Separators = 1 << 4,                // spaces (ASCII, tab, ideographic A1A1) or dashes (-, －, —) in the number
+  Separators = 1 << 4,                // spaces (ASCII, tab, ideographic A1A1) or dashes (-, –, —, －...) in it
   TrailingPointZero = 1 << 5,         // 110101190001010014.0 (".0", ".00", ...)
   FifteenSignificantDigits = 1 << 6,  // 18 digits ending in 000 with a wrong check character: a number
                                       // kept to 15 significant digits, then written out in full

@@ -208,7 +208,9 @@ std::string Parsed(const std::vector<std::string>& arguments) {
                                                           : " sheet " + std::get<std::string>(*o.Sheet);
   }
   const char* const formats[] = {" csv", " tsv", " jsonl", " xlsx"};
-  return column + sheet + (o.Encoding == InputEncoding::Gbk ? " gbk" : " utf-8") +
+  const char* const encodings[] = {" utf-8", " gbk", " gb18030"};
+  return column + sheet + encodings[static_cast<int>(o.Encoding)] +
+         (o.EncodingName.empty() ? "" : " (" + o.EncodingName + ")") +
          (o.Delimiter ? " delimiter " + std::string(*o.Delimiter == '\t' ? "tab" : std::string(1, *o.Delimiter)) : "") +
          formats[static_cast<int>(o.Format)] + (o.Output ? " output " + *o.Output : "") +
          (o.ResultEncoding == OutputEncoding::Gbk ? " out-gbk" : "") + (o.ByteOrderMark ? " bom" : "") +
@@ -229,8 +231,8 @@ TEST(ParseOptions, ReadsEveryOptionAndRefusesWhatIsWrong) {
       {{"--column=身份证号码"}, "name 身份证号码 utf-8 csv files:"},
       {{"--column", "007"}, "#7 utf-8 csv files:"},
       {{"--column", "3a"}, "name 3a utf-8 csv files:"},
-      {{"--encoding", "GBK", "--format=jsonl"}, "lines gbk jsonl files:"},
-      {{"--encoding=utf8", "--format", "TSV"}, "lines utf-8 tsv files:"},
+      {{"--encoding", "GBK", "--format=jsonl"}, "lines gbk (GBK) jsonl files:"},
+      {{"--encoding=utf8", "--format", "TSV"}, "lines utf-8 (utf8) tsv files:"},
       {{"--invalid-only", "--today", "2024-02-29"}, "lines utf-8 csv invalid-only today 20240229 files:"},
       {{"-h"}, "lines utf-8 csv help files:"},
       {{"--version"}, "lines utf-8 csv version files:"},
@@ -239,12 +241,15 @@ TEST(ParseOptions, ReadsEveryOptionAndRefusesWhatIsWrong) {
       {{"--column", "99999999999"}, "error: --column 的列号须为 1 或更大的数：99999999999"},
       {{"--column="}, "error: --column 的值不能为空"},
       {{"--column"}, "error: 选项 --column 缺少值"},
-      {{"--encoding", "latin1"}, "error: --encoding 只能是 utf-8 或 gbk（也可写作 gb2312、cp936、gb18030）：latin1"},
+      {{"--encoding", "latin1"}, "error: --encoding 只能是 utf-8、gbk（也可写作 gb2312、cp936）或 gb18030：latin1"},
+      {{"--output-encoding", "gb-18030"},
+       "error: --output-encoding 只能是 utf-8 或 gbk（也可写作 gb2312、cp936、gb18030）：gb-18030"},
       {{"--format", "xml"}, "error: --format 只能是 csv、tsv、jsonl 或 xlsx：xml"},
       // What spreadsheet users ask for.
-      {{"--encoding", "GB2312"}, "lines gbk csv files:"},
-      {{"--encoding=cp936"}, "lines gbk csv files:"},
-      {{"--encoding=gb18030"}, "lines gbk csv files:"},
+      {{"--encoding", "GB2312"}, "lines gbk (GB2312) csv files:"},
+      {{"--encoding=cp936"}, "lines gbk (cp936) csv files:"},
+      {{"--encoding=gb18030"}, "lines gb18030 (gb18030) csv files:"},
+      {{"--output-encoding", "GB18030"}, "lines utf-8 csv out-gbk files:"},  // GBK is GB18030 text
       {{"--sheet", "名单", "--column", "2", "a.xlsx"}, "#2 sheet 名单 utf-8 csv files: a.xlsx"},
       {{"--sheet=3"}, "lines sheet #3 utf-8 csv files:"},
       {{"--sheet", "0"}, "error: --sheet 的工作表序号须为 1 或更大的数：0"},

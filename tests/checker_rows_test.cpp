@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/damage_texts.h"
 #include "checker/row_check.h"
 #include "checker_support.h"
 #include "gbk.h"
@@ -125,36 +126,78 @@ TEST(RowChecker, EveryFieldIsWhatTheCoresQueryGives) {
   }
 }
 
-TEST(RowChecker, GbkInputIsDecidedAsTheSameTextInUtf8) {
+// GBK bytes are GB18030 bytes too.
+TEST(RowChecker, GbkAndGb18030InputIsDecidedAsTheSameTextInUtf8) {
   RowChecker utf8(Tables(), InputEncoding::Utf8, kToday);
   RowChecker gbk(Tables(), InputEncoding::Gbk, kToday);
+  RowChecker gb18030(Tables(), InputEncoding::Gb18030, kToday);
   for (const std::string& text : NumberTable()) {
     const std::string expected = FromChecker(utf8, text);
     const std::string bytes = Gbk(text);  // lives as long as the row's view of it
-    const CheckedRow& row = gbk.Check(bytes);
-    EXPECT_EQ(row.Input, text);
-    std::string fields =
-        std::string(StatusName(row.Status)) + "|" + std::string(row.Message) + "|" + std::string(row.Number18);
-    EXPECT_EQ(fields, expected.substr(0, fields.size())) << text;
+    for (RowChecker* checker : {&gbk, &gb18030}) {
+      const CheckedRow& row = checker->Check(bytes);
+      EXPECT_EQ(row.Input, text);
+      std::string fields =
+          std::string(StatusName(row.Status)) + "|" + std::string(row.Message) + "|" + std::string(row.Number18);
+      EXPECT_EQ(fields, expected.substr(0, fields.size())) << text;
+    }
   }
 }
 
 // Characters GBK cannot hold become one "?" each, as in the window: the
-// length and digit tests count them as one byte.
+// length and digit tests count them as one byte, in UTF-8 as in GB18030.
 TEST(RowChecker, CharactersGbkCannotHoldCountAsOneByte) {
-  RowChecker checker(Tables(), InputEncoding::Utf8, kToday);
+  RowChecker utf8(Tables(), InputEncoding::Utf8, kToday);
+  RowChecker gb18030(Tables(), InputEncoding::Gb18030, kToday);
   struct Case {
     std::string text;
+    std::string gb18030;
     RowStatus status;
   };
   const Case cases[] = {
-      {"11010119900307001\U0001F600", RowStatus::WrongCheck},  // 17 digits and "?"
-      {"1101011990030700\U0001F600", RowStatus::WrongLength},  // 17 bytes
-      {"11010190030700\u00f1", RowStatus::NotDigits},          // ñ is no GBK character: 15 bytes
-      {"11010190030700\u00e9", RowStatus::WrongLength},        // é is: 16 bytes
+      {"11010119900307001\U0001F600", "11010119900307001\x94\x39\xFC\x36", RowStatus::WrongCheck},  // 17 and "?"
+      {"1101011990030700\U0001F600", "1101011990030700\x94\x39\xFC\x36", RowStatus::WrongLength},   // 17 bytes
+      {"11010119900307001\u20AC", "11010119900307001\xA2\xE3", RowStatus::WrongCheck},  // € too: two bytes of GB18030
+      {"11010190030700\u00f1", "11010190030700\x81\x30\x8A\x39", RowStatus::NotDigits},  // ñ is none: 15 bytes
+      {"11010190030700\u00e9", "11010190030700\xA8\xA6", RowStatus::WrongLength},        // é is: 16 bytes
   };
-  for (const Case& c : cases) EXPECT_EQ(checker.Check(c.text).Status, c.status) << c.text;
-  EXPECT_EQ(checker.Check(cases[0].text).Number18, std::string_view("110101199003070011"));
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8.Check(c.text).Status, c.status) << c.text;
+    const CheckedRow& row = gb18030.Check(c.gb18030);
+    EXPECT_EQ(row.Status, c.status) << c.text;
+    EXPECT_EQ(row.Input, c.text);
+  }
+  EXPECT_EQ(utf8.Check(cases[0].text).Number18, std::string_view("110101199003070011"));
+  EXPECT_EQ(gb18030.Check(cases[0].gb18030).Number18, std::string_view("110101199003070011"));
+}
+
+// Bytes that are no text in the encoding, and the message that names it as
+// the user did; GBK, strict, points at GB18030's four-byte characters.
+TEST(RowChecker, BytesThatAreNoTextAreBadEncodingNamedAsGiven) {
+  struct Case {
+    InputEncoding encoding;
+    std::string_view name;
+    std::string text;
+    std::string_view message;
+    std::string_view hint;
+  };
+  const std::string rare = "110101199003070011\x95\x34\xB2\x35";  // 𠮷 after the digits
+  const std::string cut = "110101199003070011\x95\x34";           // the start of a four-byte code
+  const Case cases[] = {
+      {InputEncoding::Gbk, "", rare, "不是有效的 GBK 文本", checker_texts::kHintGb18030FourBytes},
+      {InputEncoding::Gbk, "gb2312", rare, "不是有效的 GB2312 文本", checker_texts::kHintGb18030FourBytes},
+      {InputEncoding::Gbk, "936", cut, "不是有效的 CP936 文本", ""},
+      {InputEncoding::Gb18030, "", cut, "不是有效的 GB18030 文本", ""},
+      {InputEncoding::Gb18030, "GB18030", "\x80" + rare, "不是有效的 GB18030 文本", ""},
+      {InputEncoding::Utf8, "", rare, "不是有效的 UTF-8 文本", ""},
+  };
+  for (const Case& c : cases) {
+    RowChecker checker(Tables(), c.encoding, kToday, false, c.name);
+    const CheckedRow& row = checker.Check(c.text);
+    EXPECT_EQ(row.Status, RowStatus::BadEncoding) << c.message;
+    EXPECT_EQ(row.Message, c.message);
+    EXPECT_EQ(row.Hint, c.hint) << c.message;
+  }
 }
 
 TEST(RowChecker, ALongRowIsWrongLengthAndShownCutAtACharacter) {
@@ -170,6 +213,10 @@ TEST(RowChecker, ALongRowIsWrongLengthAndShownCutAtACharacter) {
   RowChecker gbk(Tables(), InputEncoding::Gbk, kToday);
   const std::string cut = Gbk(std::string(1023, '1') + "中");
   EXPECT_EQ(gbk.Check(cut, 1025).Input, std::string(1023, '1') + "…(共 1025 字节)");
+  // And in GB18030, four bytes across it.
+  RowChecker gb18030(Tables(), InputEncoding::Gb18030, kToday);
+  const std::string rare = std::string(1022, '1') + "\x95\x34\xB2";
+  EXPECT_EQ(gb18030.Check(rare, 1026).Input, std::string(1022, '1') + "…(共 1026 字节)");
   // Exactly 1024 bytes is read whole: spaces around a number are trimmed.
   const std::string padded = std::string(503, ' ') + "110101199003070011" + std::string(503, ' ');
   ASSERT_EQ(padded.size(), kMaxRowBytes);

@@ -242,18 +242,32 @@ TEST(Run, SaysTheEncodingIsWrongWhenOnlyTheKeptColumnsShowIt) {
   EXPECT_EQ(resultsOnly.err.find("提示"), std::string::npos) << resultsOnly.err;
 }
 
-TEST(Run, NamesAFourByteGb18030CharacterRatherThanSuggestingUtf8) {
-  // 𠮷 (U+20BB7), four bytes in GB18030.
+TEST(Run, ReadsGb18030WholeAndPointsGbkAtIt) {
+  // 𠮷 (U+20BB7), four bytes in GB18030, in a name and after a number.
   const std::string rare = "\x95\x34\xB2\x35";
   for (const std::string& input :
        {Gbk("姓名,号码\n吉") + rare + "," + kGood + "\n", Gbk("姓名,号码\n吉,") + kGood + rare + "\n"}) {
-    const RunResult result = Check({"--encoding", "gbk", "--column", "2"}, input);
-    EXPECT_NE(result.err.find("第 2 行有 GB18030 的四字节字符"), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("若文件为 UTF-8 编码"), std::string::npos) << result.err;
+    // Read as GBK: no text, and the hint names GB18030 rather than UTF-8.
+    const RunResult gbk = Check({"--encoding", "GBK", "--column", "2"}, input);
+    EXPECT_NE(gbk.err.find("第 2 行有 GB18030 的四字节字符（多为人名中的生僻字），GBK 无法表示，结果中显示为 U+FFFD；"
+                           "请把 --encoding GBK 改为 --encoding gb18030 再试。"),
+              std::string::npos)
+        << gbk.err;
+    EXPECT_EQ(gbk.err.find("若文件为 UTF-8 编码"), std::string::npos) << gbk.err;
+    // Read as GB18030: the character, and nothing to say.
+    const RunResult gb18030 = Check({"--encoding", "gb18030", "--column", "2"}, input);
+    EXPECT_NE(gb18030.out.find("𠮷"), std::string::npos) << gb18030.out;
+    EXPECT_EQ(gb18030.err.find("提示"), std::string::npos) << gb18030.err;
   }
-  // Other bytes that are no GBK still suggest UTF-8.
-  const RunResult utf8 = Check({"--encoding", "gbk", "--column", "2"}, "name,id\n\xE5\xBC\xA0," + kGood + "\n");
-  EXPECT_NE(utf8.err.find("若文件为 UTF-8 编码"), std::string::npos) << utf8.err;
+  // Other bytes that are no text suggest UTF-8, naming the encoding as given.
+  const std::string utf8 = "name,id\n\xE5\xBC\xA0," + kGood + "\n";
+  for (const auto& [name, said] :
+       {std::pair<std::string, std::string>{"gbk", "GBK 文本；若文件为 UTF-8 编码，请去掉 --encoding gbk 再试"},
+        {"cp936", "CP936 文本；若文件为 UTF-8 编码，请去掉 --encoding cp936 再试"},
+        {"gb18030", "GB18030 文本；若文件为 UTF-8 编码，请去掉 --encoding gb18030 再试"}}) {
+    const RunResult result = Check({"--encoding", name, "--column", "2"}, utf8);
+    EXPECT_NE(result.err.find("第 2 行不是有效的 " + said), std::string::npos) << result.err;
+  }
 }
 
 // ------------------------------------------------ files and columns

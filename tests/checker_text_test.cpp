@@ -1,7 +1,8 @@
 // quenlay-check: its text conversions, UTF-8 repaired and cut, GBK both ways
-// against the platform's converter.
+// against the platform's converter, GB18030 against Python's codec.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "checker/checker_texts.h"
@@ -145,6 +146,105 @@ TEST(GbkConversion, ReportsTheFirstCharacterGbkLacks) {
     EXPECT_EQ(AppendGbkFromUtf8Reporting(c.utf8, gbk), c.missing) << c.utf8;
     EXPECT_EQ(gbk, c.gbk) << c.utf8;
   }
+}
+
+// ------------------------------------------------------------ GB18030
+
+// Every two-byte code, every four-byte code of the Basic Multilingual Plane
+// and those after it, and a sample of the rest, against Python's codec
+// (checker/gb18030_reference.py, made at build time).
+TEST(Gb18030, DecodesEveryCodeAsPythonsCodecWithTheLaterEditions) {
+#ifndef QUENLAY_GB18030_REFERENCE
+  GTEST_SKIP() << "no python3 to make the reference with";
+#else
+  std::ifstream reference(QUENLAY_GB18030_REFERENCE);
+  ASSERT_TRUE(reference) << QUENLAY_GB18030_REFERENCE;
+  std::size_t codes = 0, characters = 0;
+  for (std::string hex, character; reference >> hex >> character; ++codes) {
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+      bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    const Gb18030Step step = Gb18030CharacterAt(bytes, 0);
+    if (character == "-") {
+      // A four-byte code that is none goes as one.
+      ASSERT_FALSE(step.valid) << hex;
+      ASSERT_EQ(step.length, bytes.size()) << hex;
+      continue;
+    }
+    ++characters;
+    ASSERT_TRUE(step.valid) << hex;
+    ASSERT_EQ(step.length, bytes.size()) << hex;
+    ASSERT_EQ(step.character, static_cast<char32_t>(std::stoul(character, nullptr, 16))) << hex;
+  }
+  EXPECT_EQ(codes, 89678u);
+  EXPECT_EQ(characters, 23940u + 39420u + 10441u);  // two bytes, four in the BMP, a sample beyond
+#endif
+}
+
+TEST(Gb18030, ReadsCharactersAndTellsBytesThatAreNone) {
+  struct Case {
+    std::string bytes;
+    std::string shown;
+    bool valid;
+  };
+  const std::string r(kReplacementCharacter);
+  const Case cases[] = {
+      {"\xD6\xA3\x95\x34\xB2\x35", "郑𠮷", true},  // GBK's pair, and U+20BB7 in four bytes
+      {"\xA2\xE3", "€", true},                     // two bytes GBK lacks
+      {"\x81\x30\x84\x36", "¥", true},             // four bytes in the Basic Multilingual Plane
+      {"\xA3\xA0", "\uE5E5", true},                // private use, as the standard maps it
+      {"\xAA\xA1\xFE\xFE", "\uE000\uE4C5", true},  // the user-defined areas
+      {"\x81\x30\x81\x30", "\u0080", true},        // the first four-byte code
+      {"\x84\x31\xA4\x39", "\uFFFF", true},        // the last of the BMP
+      {"\x90\x30\x81\x30", "\U00010000", true},
+      {"\xE3\x32\x9A\x35", "\U0010FFFF", true},
+      {"\xA8\xBC\x81\x35\xF4\x37", "\u1E3F\uE7C7", true},  // moved in 2005
+      {"\xA6\xD9\x84\x31\x82\x36", "\uFE10\uE78D", true},  // moved in 2022
+      {"\xFE\x59\x82\x35\x90\x37", "\u9FB4\uE81E", true},
+      {"\xFE\x51", "\uE816", true},  // left in the private-use area
+      {"\x80", r, false},
+      {"\xFF", r, false},
+      {"1\x81", "1" + r, false},  // a lead byte ending the text
+      {"\x81\x7F", r + "\x7F", false},
+      {"\x81,x", r + ",x", false},
+      // Four-byte codes cut short, or broken: the lead byte alone, the digit
+      // read again.
+      {"\x95\x34", r + "4", false},
+      {"\x95\x34\xB2", r + "4" + r, false},
+      {"\x95\x34\xB2,", r + "4" + r + ",", false},
+      {"\x95\x34\x41\x35", r + "4A5", false},
+      {"\x95\x34\xB2\xB2\x35", r + "4\u818A" + "5", false},  // B2 B2 is a pair
+      // Four-byte codes that are no character: one replacement for the four.
+      {"\x84\x31\xA5\x30"
+       "1",
+       r + "1", false},  // after U+FFFF's
+      {"\x8F\x39\xFE\x39", r, false},
+      {"\xE3\x32\x9A\x36", r, false},  // after U+10FFFF's
+      {"\xFE\x39\xFE\x39", r, false},
+  };
+  for (const Case& c : cases) {
+    std::string out = "kept";
+    EXPECT_EQ(AppendUtf8FromGb18030(c.bytes, out), c.valid) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(out, "kept" + c.shown) << testing::PrintToString(c.bytes);
+  }
+  // GBK reads none of GB18030's additions.
+  std::string out;
+  EXPECT_FALSE(AppendUtf8FromGbk("\x95\x34\xB2\x35\xA2\xE3", out));
+}
+
+TEST(Gb18030, CutsOnlyBetweenCharacters) {
+  const std::string text = "ab\x95\x34\xB2\x35\xD6\xA3";  // ab𠮷郑
+  EXPECT_EQ(Gb18030CutLength(text, 3), 2u);
+  EXPECT_EQ(Gb18030CutLength(text, 5), 2u);
+  EXPECT_EQ(Gb18030CutLength(text, 6), 6u);
+  EXPECT_EQ(Gb18030CutLength(text, 7), 6u);
+  EXPECT_EQ(Gb18030CutLength(text, 8), 8u);
+  // A four-byte code that the end of the text cuts short may be a character
+  // in the whole: cut off. A broken code cuts as its parts read.
+  EXPECT_EQ(Gb18030CutLength("ab\x95\x34\xB2", 4), 2u);
+  EXPECT_EQ(Gb18030CutLength("ab\x95\x34", 3), 2u);
+  EXPECT_EQ(Gb18030CutLength("ab\x95\x34\x41\x35", 4), 4u);
+  EXPECT_EQ(CutLength(InputEncoding::Gbk, text, 5), 5u);  // GBK reads 95 34 as two parts
 }
 
 TEST(CheckerTexts, GroupsTheDigitsOfTheProgressLine) {

@@ -92,6 +92,9 @@ TEST(DiagnoseEntry, NamesEachDamageAlone) {
       Case("110101　19000101　0014", D::Separators),  // ideographic spaces
       Case("110101－19000101－0014", D::Separators),  // full-width hyphens
       Case("110101—19000101—0014", D::Separators),    // em dashes
+      Case("110101–19000101–0014", D::Separators),    // en dashes
+      Case("110101‐19000101―0014", D::Separators),    // a hyphen, a horizontal bar
+      Case("110101﹣19000101﹣0014", D::Separators),  // small hyphen-minus
       Case("1101 0100 0101 001", D::Separators),
       Case("　110101190001010014　", D::Separators),  // ideographic spaces are not trimmed
       Case("110101190001010014.0", D::TrailingPointZero),
@@ -209,6 +212,7 @@ TEST(NormalizeEntry, UndoesWhatCanBeUndoneAndTheWindowReadsTheNumber) {
       {"11010119000101009ｘ", "11010119000101009x", D::FullWidthDigits, "11010119000101009x"},
       {" 110101-19000101-0014 ", "110101190001010014", D::Separators, "110101190001010014"},
       {"110101　19000101—0014", "110101190001010014", D::Separators, "110101190001010014"},
+      {"110101–19000101–0014", "110101190001010014", D::Separators, "110101190001010014"},
       {"110101190001010014.0", "110101190001010014", D::TrailingPointZero, "110101190001010014"},
       {"110101000101001.000", "110101000101001", D::TrailingPointZero, "110101190001010014"},
       {"‘１１０１０１ １９０００１０１－００１４.0", "110101190001010014",
