@@ -77,12 +77,14 @@ bool StandardOutputIsTerminal();
 // Today's local date as a number YYYYMMDD.
 int LocalDateToday();
 
-// A new, empty file in the folder of `utf8Path`, for a C library that opens
-// its output by a narrow name with fopen and is to replace `utf8Path` with it
-// once the file is whole (ReplaceWithStagedFile): until then a file already at
-// `utf8Path` stays as it was. On Windows fopen takes the name in the ANSI code
-// page, so the folder is given in that code page (by its short name when it
-// holds characters the code page lacks) and the file gets an ASCII name.
+// A new, empty file in the folder of `utf8Path`, for a C library that writes
+// it by its name and is to replace `utf8Path` with it once the file is whole
+// (ReplaceWithStagedFile): until then a file already at `utf8Path` stays as
+// it was. It has two names: in UTF-8, for a library that takes UTF-8 names
+// (libxlsxwriter), and for the C library's fopen (minizip's reading back). On
+// Windows fopen takes the name in the ANSI code page, so for it the folder is
+// given in that code page (by its short name when it holds characters the
+// code page lacks), and the file gets an ASCII name.
 struct StagedFile {
   std::string NarrowPath;     // the name for fopen; empty when it failed
   std::string Utf8Path;       // the same file in UTF-8

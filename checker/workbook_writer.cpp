@@ -281,7 +281,9 @@ WorkbookWriter::WorkbookWriter(const std::string& utf8Path, std::string_view she
   }
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  s.workbook = workbook_new_opt(s.staged.NarrowPath.c_str(), &options);
+  // libxlsxwriter takes the name in UTF-8 on every system (on Windows as
+  // patched by tools/windows-libs/libxlsxwriter-mingw-utf8-file-names.patch).
+  s.workbook = workbook_new_opt(s.staged.Utf8Path.c_str(), &options);
   if (s.workbook == nullptr) {
     RemoveStagedFile(s.staged);
     s.Fail(checker_texts::CannotCreateWorkbook(utf8Path, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
