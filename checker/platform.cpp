@@ -1,5 +1,7 @@
 #include "checker/platform.h"
 
+#include "checker/platform_texts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -26,9 +28,30 @@ namespace {
 
 int DateNumber(const std::tm& tm) { return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday; }
 
+checker_texts::SystemFailure FailureOfErrno(int error) {
+  using checker_texts::SystemFailure;
+  switch (error) {
+    case ENOSPC: return SystemFailure::NoSpace;
+#ifdef EDQUOT
+    case EDQUOT: return SystemFailure::QuotaFull;
+#endif
+    case ENOENT: return SystemFailure::NotFound;
+    case EACCES:
+    case EPERM: return SystemFailure::NoPermission;
+    case EISDIR: return SystemFailure::IsDirectory;
+    case EROFS: return SystemFailure::ReadOnly;
+    default: return SystemFailure::Other;
+  }
+}
+
 }  // namespace
 
-std::string LastErrorText() { return std::strerror(errno); }
+std::string ErrorText(int error) {
+  const std::string_view words = checker_texts::SystemFailureWords(FailureOfErrno(error));
+  return words.empty() ? std::string(std::strerror(error)) : std::string(words);
+}
+
+std::string LastErrorText() { return ErrorText(errno); }
 
 #ifdef _WIN32
 // ------------------------------------------------------------------ Windows
@@ -52,7 +75,24 @@ std::string Utf8(const wchar_t* wide) {
   return utf8;
 }
 
+checker_texts::SystemFailure FailureOfSystemError(DWORD error) {
+  using checker_texts::SystemFailure;
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return SystemFailure::NoSpace;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return SystemFailure::NotFound;
+    case ERROR_ACCESS_DENIED: return SystemFailure::NoPermission;
+    case ERROR_WRITE_PROTECT: return SystemFailure::ReadOnly;
+    default: return SystemFailure::Other;
+  }
+}
+
+// The words for a Win32 error: ours for the common ones, else Windows' own,
+// in the language of its installation.
 std::string SystemMessage(DWORD error) {
+  const std::string_view words = checker_texts::SystemFailureWords(FailureOfSystemError(error));
+  if (!words.empty()) return std::string(words);
   wchar_t* text = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                  error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
@@ -127,14 +167,20 @@ OpenedFile OpenForReading(const std::string& utf8Path) {
 }
 
 std::FILE* OpenForWriting(const std::string& utf8Path, std::string& error) {
-  std::FILE* file = _wfopen(Wide(utf8Path).c_str(), L"wb");
-  if (!file) error = std::strerror(errno);
+  const std::wstring path = Wide(utf8Path);
+  std::FILE* file = _wfopen(path.c_str(), L"wb");
+  if (!file) {
+    // Windows refuses a directory as it refuses a file one may not write.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool directory = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    error = ErrorText(directory ? EISDIR : errno);
+  }
   return file;
 }
 
 long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string& error) {
   const int count = _read(_fileno(file), buffer, static_cast<unsigned>(size > (1u << 30) ? 1u << 30 : size));
-  if (count < 0) error = std::strerror(errno);
+  if (count < 0) error = LastErrorText();
   return count;
 }
 
@@ -167,7 +213,7 @@ std::FILE* OpenTemporaryFile(std::string& error) {
   // T: kept in memory while it fits; D: removed when closed.
   std::FILE* file = _wfopen(name, L"w+bTD");
   if (!file) {
-    error = std::strerror(errno);
+    error = LastErrorText();
     DeleteFileW(name);
   }
   return file;
@@ -175,6 +221,27 @@ std::FILE* OpenTemporaryFile(std::string& error) {
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  saved_ = _dup(2);
+  if (saved_ < 0) return;
+  const int nowhere = _open("NUL", _O_WRONLY | _O_BINARY);
+  if (nowhere < 0 || _dup2(nowhere, 2) != 0) {
+    _close(saved_);
+    saved_ = -1;
+  }
+  if (nowhere >= 0) _close(nowhere);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  const int error = errno;
+  std::fflush(stderr);
+  _dup2(saved_, 2);
+  _close(saved_);
+  errno = error;
+}
 
 int LocalDateToday() {
   const std::time_t now = std::time(nullptr);
@@ -211,7 +278,7 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
   const std::wstring path = Wide(utf8Path);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    staged.SystemMessage = std::strerror(EISDIR);
+    staged.SystemMessage = ErrorText(EISDIR);
     return staged;
   }
   const std::size_t separator = path.find_last_of(L"\\/:");
@@ -285,7 +352,7 @@ OpenedFile OpenForReading(const std::string& utf8Path) {
       case EISDIR: return {nullptr, OpenFailure::IsDirectory, {}};
       case EACCES:
       case EPERM: return {nullptr, OpenFailure::NoPermission, {}};
-      default: return {nullptr, OpenFailure::Other, std::strerror(error)};
+      default: return {nullptr, OpenFailure::Other, ErrorText(error)};
     }
   };
   struct stat status;
@@ -298,7 +365,7 @@ OpenedFile OpenForReading(const std::string& utf8Path) {
 
 std::FILE* OpenForWriting(const std::string& utf8Path, std::string& error) {
   std::FILE* file = std::fopen(utf8Path.c_str(), "wb");
-  if (!file) error = std::strerror(errno);
+  if (!file) error = LastErrorText();
   return file;
 }
 
@@ -307,7 +374,7 @@ long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string&
     const ssize_t count = read(fileno(file), buffer, size);
     if (count >= 0) return count;
     if (errno != EINTR) {
-      error = std::strerror(errno);
+      error = LastErrorText();
       return -1;
     }
   }
@@ -331,12 +398,33 @@ std::optional<std::uint64_t> TellFile(std::FILE* file) {
 
 std::FILE* OpenTemporaryFile(std::string& error) {
   std::FILE* file = std::tmpfile();
-  if (!file) error = std::strerror(errno);
+  if (!file) error = LastErrorText();
   return file;
 }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (saved_ < 0) return;
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) {
+    close(saved_);
+    saved_ = -1;
+  }
+  if (nowhere >= 0) close(nowhere);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  const int error = errno;
+  std::fflush(stderr);
+  dup2(saved_, STDERR_FILENO);
+  close(saved_);
+  errno = error;
+}
 
 int LocalDateToday() {
   const std::time_t now = std::time(nullptr);
@@ -349,7 +437,7 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
   StagedFile staged;
   struct stat status;
   if (stat(utf8Path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    staged.SystemMessage = std::strerror(EISDIR);
+    staged.SystemMessage = ErrorText(EISDIR);
     return staged;
   }
   const std::size_t slash = utf8Path.rfind('/');
@@ -366,17 +454,17 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
       return staged;
     }
     if (errno != EEXIST) {
-      staged.SystemMessage = std::strerror(errno);
+      staged.SystemMessage = LastErrorText();
       return staged;
     }
   }
-  staged.SystemMessage = std::strerror(EEXIST);
+  staged.SystemMessage = ErrorText(EEXIST);
   return staged;
 }
 
 bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path, std::string& systemMessage) {
   if (std::rename(staged.NarrowPath.c_str(), utf8Path.c_str()) == 0) return true;
-  systemMessage = std::strerror(errno);
+  systemMessage = LastErrorText();
   return false;
 }
 

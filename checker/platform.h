@@ -44,8 +44,12 @@ OpenedFile OpenForReading(const std::string& utf8Path);
 // system's words in `error` when it cannot.
 std::FILE* OpenForWriting(const std::string& utf8Path, std::string& error);
 
-// The system's words for the error of the last failed call of the C
-// library (errno), such as a write to a full disk.
+// The words for the C library's error number `error` (errno), such as a
+// write to a full disk: Chinese for the common failures
+// (checker/platform_texts.h), the system's own words for the rest.
+std::string ErrorText(int error);
+
+// ErrorText of the last failed call of the C library.
 std::string LastErrorText();
 
 // Reads up to `size` bytes, waiting only for the first of them: what a pipe
@@ -73,6 +77,21 @@ std::FILE* OpenTemporaryFile(std::string& error);
 // console).
 bool StandardErrorIsTerminal();
 bool StandardOutputIsTerminal();
+
+// While it lives, what the C library writes to standard error goes nowhere:
+// for a library that prints its own lines there (libxlsxwriter's English
+// "[ERROR]" lines), whose failures the program tells in its own words. It
+// leaves errno as the library left it.
+class QuietStandardError {
+ public:
+  QuietStandardError();
+  ~QuietStandardError();
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;  // the descriptor standard error had, to put back
+};
 
 // Today's local date as a number YYYYMMDD.
 int LocalDateToday();
