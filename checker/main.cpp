@@ -1,6 +1,7 @@
 // quenlay-check: checks a list of ID numbers with the window's rules.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "checker/checker_texts.h"
 #include "checker/options.h"
@@ -12,12 +13,12 @@
 int main(int argc, char** argv) {
   namespace checker = quenlay::checker;
   checker::PrepareStandardStreams();
-  const quenlay::checker::Result<checker::Options> parsed =
-      checker::ParseOptions(checker::ProgramArguments(argc, argv));
+  const std::vector<std::string> arguments = checker::ProgramArguments(argc, argv);
+  const quenlay::checker::Result<checker::Options> parsed = checker::ParseOptions(arguments);
   if (!parsed) {
     const std::string message = std::string(quenlay::checker_texts::kProgram) + ": " + parsed.Error() + "\n" +
                                 std::string(quenlay::checker_texts::kTryHelp) + "\n";
-    checker::WriteText(stderr, message);
+    checker::WriteWords(stderr, message);
     return 2;
   }
   const checker::Options& options = *parsed;
@@ -26,10 +27,10 @@ int main(int argc, char** argv) {
         options.Help ? checker::HelpText()
                      : std::string(quenlay::checker_texts::kProgram) + " " + quenlay::build::kVersion + "\n";
     // Every byte must get out: a full disk or a closed pipe is an error.
-    const bool written = checker::WriteText(stdout, text);
+    const bool written = checker::WriteWords(stdout, text);
     if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return 0;
-    checker::WriteText(stderr, std::string(quenlay::checker_texts::kProgram) + ": " +
-                                   quenlay::checker_texts::WriteError(checker::LastErrorText()) + "\n");
+    checker::WriteWords(stderr, std::string(quenlay::checker_texts::kProgram) + ": " +
+                                    quenlay::checker_texts::WriteError(checker::LastErrorText()) + "\n");
     return 2;
   }
   const quenlay::RegionTables tables = quenlay::LoadRegionTables();

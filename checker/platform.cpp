@@ -117,15 +117,42 @@ void PrepareStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
 }
 
-bool WriteText(std::FILE* stream, std::string_view utf8) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+namespace {
+
+HANDLE HandleOf(std::FILE* stream) {
+  const int descriptor = _fileno(stream);
+  return descriptor < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
-  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
-    return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
-  }
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+bool WriteBytes(std::FILE* stream, std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+}
+
+// `wide` in code page `codePage`, false when it lacks a character (never a
+// look-alike "best fit" in its place).
+bool InCodePage(const std::wstring& wide, UINT codePage, std::string& bytes) {
+  bytes.clear();
+  if (wide.empty()) return true;
+  BOOL usedDefault = FALSE;
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
+  if (length <= 0 || usedDefault) return false;
+  bytes.assign(static_cast<std::size_t>(length), '\0');
+  return WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length, nullptr,
+                             &usedDefault) == length &&
+         !usedDefault;
+}
+
+// Writes wide text to a console.
+bool WriteToConsole(std::FILE* stream, HANDLE handle, std::string_view utf8) {
   std::fflush(stream);
   const std::wstring wide = Wide(std::string(utf8));
   // In pieces the console takes at once, never between the two halves of a
@@ -142,6 +169,26 @@ bool WriteText(std::FILE* stream, std::string_view utf8) {
   }
   return true;
 }
+
+}  // namespace
+
+bool WriteText(std::FILE* stream, std::string_view utf8) {
+  const HANDLE handle = HandleOf(stream);
+  return IsConsole(handle) ? WriteToConsole(stream, handle, utf8) : WriteBytes(stream, utf8);
+}
+
+bool WriteWords(std::FILE* stream, std::string_view utf8) {
+  const HANDLE handle = HandleOf(stream);
+  if (IsConsole(handle)) return WriteToConsole(stream, handle, utf8);
+  const UINT codePage = GetConsoleOutputCP();  // 0 without a console
+  if (codePage != 0 && codePage != CP_UTF8 && GetFileType(handle) == FILE_TYPE_PIPE) {
+    std::string bytes;
+    if (InCodePage(Wide(std::string(utf8)), codePage, bytes)) return WriteBytes(stream, bytes);
+  }
+  return WriteBytes(stream, utf8);
+}
+
+bool IsTerminal(std::FILE* stream) { return IsConsole(HandleOf(stream)); }
 
 OpenedFile OpenForReading(const std::string& utf8Path) {
   const std::wstring path = Wide(utf8Path);
@@ -253,22 +300,13 @@ int LocalDateToday() {
 namespace {
 
 // `wide` in the ANSI code page, false when it holds a character the code page
-// lacks (never a look-alike "best fit" in its place).
+// lacks.
 bool InAnsiCodePage(const std::wstring& wide, std::string& ansi) {
-  ansi.clear();
-  if (wide.empty()) return true;
   if (GetACP() == CP_UTF8) {
     ansi = Utf8(wide.c_str());
     return true;
   }
-  BOOL usedDefault = FALSE;
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
-  if (length <= 0 || usedDefault) return false;
-  ansi.assign(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), length, nullptr, &usedDefault);
-  return !usedDefault;
+  return InCodePage(wide, CP_ACP, ansi);
 }
 
 }  // namespace
@@ -342,6 +380,13 @@ void PrepareStandardStreams() {}
 
 bool WriteText(std::FILE* stream, std::string_view utf8) {
   return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
+}
+
+bool WriteWords(std::FILE* stream, std::string_view utf8) { return WriteText(stream, utf8); }
+
+bool IsTerminal(std::FILE* stream) {
+  const int descriptor = fileno(stream);
+  return descriptor >= 0 && isatty(descriptor) != 0;
 }
 
 OpenedFile OpenForReading(const std::string& utf8Path) {

@@ -18,15 +18,29 @@ namespace quenlay::checker {
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Standard input and output carry bytes as they are (no CRLF translation on
-// Windows), and a Windows console shows UTF-8.
+// Windows). The console's code page is left as the user has it: it belongs
+// to the console, not to this program, and stays after it ends; what goes to
+// a console is written as wide text (WriteText, WriteWords).
 void PrepareStandardStreams();
 
-// Writes UTF-8 text to a stream as it is; a Windows console gets it as
-// UTF-16 (WriteConsoleW), whole, which no byte-wise write through the C
-// library guarantees: a console given the bytes of one character in several
-// writes shows each byte as a character of its own. Returns false when it
-// could not be written.
+// Writes UTF-8 text to a stream as it is: the rows, which programs read. A
+// Windows console gets it as UTF-16 (WriteConsoleW), whole, which no
+// byte-wise write through the C library guarantees: a console given the
+// bytes of one character in several writes shows each byte as a character
+// of its own. Returns false when it could not be written.
 bool WriteText(std::FILE* stream, std::string_view utf8);
+
+// Writes UTF-8 words for a person (the help, the messages), as WriteText
+// does, except on Windows into a pipe while the program has a console: the
+// reader at the other end (more, findstr, PowerShell) reads the console's
+// code page, so the words go in that code page when it holds every character
+// of them (GBK on Chinese Windows), else in UTF-8, which loses nothing.
+// Files get UTF-8: they are kept, opened in editors and moved between
+// machines.
+bool WriteWords(std::FILE* stream, std::string_view utf8);
+
+// Whether a stream is a terminal (or a Windows console).
+bool IsTerminal(std::FILE* stream);
 
 // Why a file could not be opened.
 enum class OpenFailure { None, NotFound, IsDirectory, NoPermission, Other };

@@ -21,7 +21,8 @@ class TextSink final : public RowSink {
   TextSink(const Options& options, std::FILE* out, std::FILE* file, Tally& tally)
       : format_(options.Format),
         gbk_(options.ResultEncoding == OutputEncoding::Gbk),
-        byteOrderMark_(options.ByteOrderMark),
+        // Never on a terminal: a person would see it as a stray character.
+        byteOrderMark_(options.ByteOrderMark && (file || !IsTerminal(out))),
         out_(file ? file : out),
         file_(file),
         tally_(tally) {}
