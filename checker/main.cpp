@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "checker/checker_texts.h"
+#include "checker/explorer_start.h"
 #include "checker/options.h"
 #include "checker/platform.h"
 #include "checker/run.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   namespace checker = quenlay::checker;
   checker::PrepareStandardStreams();
   const std::vector<std::string> arguments = checker::ProgramArguments(argc, argv);
+  if (checker::StartedFromExplorer(arguments)) {
+    return checker::RunFromExplorer(arguments, quenlay::LoadRegionTables());
+  }
   const quenlay::checker::Result<checker::Options> parsed = checker::ParseOptions(arguments);
   if (!parsed) {
     const std::string message = std::string(quenlay::checker_texts::kProgram) + ": " + parsed.Error() + "\n" +

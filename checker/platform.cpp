@@ -269,6 +269,62 @@ std::FILE* OpenTemporaryFile(std::string& error) {
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
+NewFile MakeNewFile(const std::string& utf8Path, std::string& error) {
+  const std::wstring path = Wide(utf8Path);
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return NewFile::Exists;
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return NewFile::Made;
+  }
+  const DWORD why = GetLastError();
+  if (why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS) return NewFile::Exists;
+  error = SystemMessage(why);
+  return NewFile::Failed;
+}
+
+bool RemoveFile(const std::string& utf8Path) { return DeleteFileW(Wide(utf8Path).c_str()) != 0; }
+
+std::string LongPathName(const std::string& utf8Path) {
+  const std::wstring path = Wide(utf8Path);
+  const DWORD length = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (length == 0) return utf8Path;
+  std::wstring longPath(length, L'\0');
+  const DWORD written = GetLongPathNameW(path.c_str(), longPath.data(), length);
+  if (written == 0 || written >= length) return utf8Path;
+  longPath.resize(written);
+  return Utf8(longPath.c_str());
+}
+
+bool OwnsConsoleAlone() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1 && IsConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
+         IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) && IsConsole(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+void WaitForKey() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+    if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+    // Shift, Ctrl, Alt and the locks alone are no key a person means.
+    switch (record.Event.KeyEvent.wVirtualKeyCode) {
+      case VK_SHIFT:
+      case VK_CONTROL:
+      case VK_MENU:
+      case VK_CAPITAL:
+      case VK_NUMLOCK:
+      case VK_SCROLL:
+      case VK_LWIN:
+      case VK_RWIN: continue;
+      default: return;
+    }
+  }
+}
+
 QuietStandardError::QuietStandardError() {
   std::fflush(stderr);
   saved_ = _dup(2);
@@ -449,6 +505,26 @@ std::FILE* OpenTemporaryFile(std::string& error) {
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+NewFile MakeNewFile(const std::string& utf8Path, std::string& error) {
+  // 0666 less the umask, as any file the user makes.
+  const int file = open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (file >= 0) {
+    close(file);
+    return NewFile::Made;
+  }
+  if (errno == EEXIST) return NewFile::Exists;
+  error = LastErrorText();
+  return NewFile::Failed;
+}
+
+bool RemoveFile(const std::string& utf8Path) { return unlink(utf8Path.c_str()) == 0; }
+
+std::string LongPathName(const std::string& utf8Path) { return utf8Path; }
+
+bool OwnsConsoleAlone() { return false; }
+
+void WaitForKey() {}
 
 QuietStandardError::QuietStandardError() {
   std::fflush(stderr);

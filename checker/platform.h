@@ -66,6 +66,19 @@ std::string ErrorText(int error);
 // ErrorText of the last failed call of the C library.
 std::string LastErrorText();
 
+// Whether a new file at `utf8Path` was made (empty), or something is there
+// already, or it could not be made (the system's words in `error`).
+enum class NewFile { Made, Exists, Failed };
+NewFile MakeNewFile(const std::string& utf8Path, std::string& error);
+
+// Removes a file; false when it could not.
+bool RemoveFile(const std::string& utf8Path);
+
+// The path with each of its names in full: Windows may name a file by its
+// short 8.3 name (NAME~1.XLS); elsewhere, and when it cannot tell, the path
+// as it is.
+std::string LongPathName(const std::string& utf8Path);
+
 // Reads up to `size` bytes, waiting only for the first of them: what a pipe
 // or a terminal has ready comes back at once. The count of bytes, 0 at the
 // end of the input, or -1 with the system's words in `error`.
@@ -91,6 +104,15 @@ std::FILE* OpenTemporaryFile(std::string& error);
 // console).
 bool StandardErrorIsTerminal();
 bool StandardOutputIsTerminal();
+
+// Whether this program has its console to itself, started from Explorer (a
+// double click, files dropped onto it) and not from a command prompt, with
+// standard input, output and error on that console: the console closes the
+// moment the program ends. Never on a system without consoles.
+bool OwnsConsoleAlone();
+
+// Waits for a key pressed on the console (a key typed before is not taken).
+void WaitForKey();
 
 // While it lives, what the C library writes to standard error goes nowhere:
 // for a library that prints its own lines there (libxlsxwriter's English
