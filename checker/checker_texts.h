@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checker/platform.h"
+#include "checker/platform_texts.h"
 #include "checker/row_check.h"
 #include "text/utf8.h"
 
@@ -74,7 +75,7 @@ inline std::string CannotRead(std::string_view file, checker::OpenFailure failur
   std::string why;
   switch (failure) {
     case checker::OpenFailure::NotFound: why = "文件不存在"; break;
-    case checker::OpenFailure::IsDirectory: why = "这是一个目录"; break;
+    case checker::OpenFailure::IsDirectory: why = SystemFailureWords(SystemFailure::IsDirectory); break;
     case checker::OpenFailure::NoPermission: why = "没有读取权限"; break;
     case checker::OpenFailure::None:
     case checker::OpenFailure::Other: why = system; break;
@@ -89,7 +90,6 @@ inline std::string CannotCreate(std::string_view file, std::string_view why) {
   return "无法写入 " + std::string(file) + "：" + std::string(why);
 }
 inline constexpr std::string_view kStandardOutput = "标准输出";
-inline constexpr std::string_view kIsFolder = "这是一个文件夹";
 inline std::string WorkbookNotToDevice(std::string_view file) {
   return "不能把工作簿写到 " + std::string(file) +
          "：它不是普通文件（是设备、管道或套接字）；请用 --output 指定一个文件";

@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "checker/checker_texts.h"
+#include "checker/explorer_start.h"
 #include "checker/options.h"
 #include "checker/platform.h"
 #include "checker/run.h"
@@ -13,12 +15,15 @@
 int main(int argc, char** argv) {
   namespace checker = quenlay::checker;
   checker::PrepareStandardStreams();
-  const quenlay::checker::Result<checker::Options> parsed =
-      checker::ParseOptions(checker::ProgramArguments(argc, argv));
+  const std::vector<std::string> arguments = checker::ProgramArguments(argc, argv);
+  if (checker::StartedFromExplorer(arguments)) {
+    return checker::RunFromExplorer(arguments, quenlay::LoadRegionTables());
+  }
+  const quenlay::checker::Result<checker::Options> parsed = checker::ParseOptions(arguments);
   if (!parsed) {
     const std::string message = std::string(quenlay::checker_texts::kProgram) + ": " + parsed.Error() + "\n" +
                                 std::string(quenlay::checker_texts::kTryHelp) + "\n";
-    checker::WriteText(stderr, message);
+    checker::WriteWords(stderr, message);
     return 2;
   }
   const checker::Options& options = *parsed;
@@ -27,10 +32,10 @@ int main(int argc, char** argv) {
         options.Help ? checker::HelpText()
                      : std::string(quenlay::checker_texts::kProgram) + " " + quenlay::build::kVersion + "\n";
     // Every byte must get out: a full disk or a closed pipe is an error.
-    const bool written = checker::WriteText(stdout, text);
+    const bool written = checker::WriteWords(stdout, text);
     if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return 0;
-    checker::WriteText(stderr, std::string(quenlay::checker_texts::kProgram) + ": " +
-                                   quenlay::checker_texts::WriteError(checker::LastErrorText()) + "\n");
+    checker::WriteWords(stderr, std::string(quenlay::checker_texts::kProgram) + ": " +
+                                    quenlay::checker_texts::WriteError(checker::LastErrorText()) + "\n");
     return 2;
   }
   try {

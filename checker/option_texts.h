@@ -54,7 +54,7 @@ null。xlsx 为电子表格工作簿：每个单元格都存为文本（号
     {OptionId::Output, OptionGroup::Output, "--output", "-o", "文件", R"(把结果写入该文件，而不是标准输出。)"},
     {OptionId::ByteOrderMark, OptionGroup::Output, "--bom", "", "",
      R"(在 csv 或 tsv 结果开头写出 UTF-8 字节顺序标记，使
-Excel 按 UTF-8 打开而不出现乱码。)"},
+Excel 按 UTF-8 打开而不出现乱码；结果写到终端时不写。)"},
     {OptionId::OutputEncoding, OptionGroup::Output, "--output-encoding", "", "编码",
      R"(csv 或 tsv 结果的编码：utf-8（默认）或 gbk（中文
 Windows 上的电子表格程序直接打开）。GBK 无法表示的

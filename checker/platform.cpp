@@ -1,5 +1,7 @@
 #include "checker/platform.h"
 
+#include "checker/platform_texts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -26,9 +28,30 @@ namespace {
 
 int DateNumber(const std::tm& tm) { return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday; }
 
+checker_texts::SystemFailure FailureOfErrno(int error) {
+  using checker_texts::SystemFailure;
+  switch (error) {
+    case ENOSPC: return SystemFailure::NoSpace;
+#ifdef EDQUOT
+    case EDQUOT: return SystemFailure::QuotaFull;
+#endif
+    case ENOENT: return SystemFailure::NotFound;
+    case EACCES:
+    case EPERM: return SystemFailure::NoPermission;
+    case EISDIR: return SystemFailure::IsDirectory;
+    case EROFS: return SystemFailure::ReadOnly;
+    default: return SystemFailure::Other;
+  }
+}
+
 }  // namespace
 
-std::string LastErrorText() { return std::strerror(errno); }
+std::string ErrorText(int error) {
+  const std::string_view words = checker_texts::SystemFailureWords(FailureOfErrno(error));
+  return words.empty() ? std::string(std::strerror(error)) : std::string(words);
+}
+
+std::string LastErrorText() { return ErrorText(errno); }
 
 #ifdef _WIN32
 // ------------------------------------------------------------------ Windows
@@ -52,7 +75,24 @@ std::string Utf8(const wchar_t* wide) {
   return utf8;
 }
 
+checker_texts::SystemFailure FailureOfSystemError(DWORD error) {
+  using checker_texts::SystemFailure;
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return SystemFailure::NoSpace;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return SystemFailure::NotFound;
+    case ERROR_ACCESS_DENIED: return SystemFailure::NoPermission;
+    case ERROR_WRITE_PROTECT: return SystemFailure::ReadOnly;
+    default: return SystemFailure::Other;
+  }
+}
+
+// The words for a Win32 error: ours for the common ones, else Windows' own,
+// in the language of its installation.
 std::string SystemMessage(DWORD error) {
+  const std::string_view words = checker_texts::SystemFailureWords(FailureOfSystemError(error));
+  if (!words.empty()) return std::string(words);
   wchar_t* text = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                  error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
@@ -77,15 +117,42 @@ void PrepareStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
 }
 
-bool WriteText(std::FILE* stream, std::string_view utf8) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+namespace {
+
+HANDLE HandleOf(std::FILE* stream) {
+  const int descriptor = _fileno(stream);
+  return descriptor < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
-  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
-    return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
-  }
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+bool WriteBytes(std::FILE* stream, std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+}
+
+// `wide` in code page `codePage`, false when it lacks a character (never a
+// look-alike "best fit" in its place).
+bool InCodePage(const std::wstring& wide, UINT codePage, std::string& bytes) {
+  bytes.clear();
+  if (wide.empty()) return true;
+  BOOL usedDefault = FALSE;
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
+  if (length <= 0 || usedDefault) return false;
+  bytes.assign(static_cast<std::size_t>(length), '\0');
+  return WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length, nullptr,
+                             &usedDefault) == length &&
+         !usedDefault;
+}
+
+// Writes wide text to a console.
+bool WriteToConsole(std::FILE* stream, HANDLE handle, std::string_view utf8) {
   std::fflush(stream);
   const std::wstring wide = Wide(std::string(utf8));
   // In pieces the console takes at once, never between the two halves of a
@@ -102,6 +169,26 @@ bool WriteText(std::FILE* stream, std::string_view utf8) {
   }
   return true;
 }
+
+}  // namespace
+
+bool WriteText(std::FILE* stream, std::string_view utf8) {
+  const HANDLE handle = HandleOf(stream);
+  return IsConsole(handle) ? WriteToConsole(stream, handle, utf8) : WriteBytes(stream, utf8);
+}
+
+bool WriteWords(std::FILE* stream, std::string_view utf8) {
+  const HANDLE handle = HandleOf(stream);
+  if (IsConsole(handle)) return WriteToConsole(stream, handle, utf8);
+  const UINT codePage = GetConsoleOutputCP();  // 0 without a console
+  if (codePage != 0 && codePage != CP_UTF8 && GetFileType(handle) == FILE_TYPE_PIPE) {
+    std::string bytes;
+    if (InCodePage(Wide(std::string(utf8)), codePage, bytes)) return WriteBytes(stream, bytes);
+  }
+  return WriteBytes(stream, utf8);
+}
+
+bool IsTerminal(std::FILE* stream) { return IsConsole(HandleOf(stream)); }
 
 OpenedFile OpenForReading(const std::string& utf8Path) {
   const std::wstring path = Wide(utf8Path);
@@ -127,14 +214,20 @@ OpenedFile OpenForReading(const std::string& utf8Path) {
 }
 
 std::FILE* OpenForWriting(const std::string& utf8Path, std::string& error) {
-  std::FILE* file = _wfopen(Wide(utf8Path).c_str(), L"wb");
-  if (!file) error = std::strerror(errno);
+  const std::wstring path = Wide(utf8Path);
+  std::FILE* file = _wfopen(path.c_str(), L"wb");
+  if (!file) {
+    // Windows refuses a directory as it refuses a file one may not write.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool directory = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    error = ErrorText(directory ? EISDIR : errno);
+  }
   return file;
 }
 
 long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string& error) {
   const int count = _read(_fileno(file), buffer, static_cast<unsigned>(size > (1u << 30) ? 1u << 30 : size));
-  if (count < 0) error = std::strerror(errno);
+  if (count < 0) error = LastErrorText();
   return count;
 }
 
@@ -167,7 +260,7 @@ std::FILE* OpenTemporaryFile(std::string& error) {
   // T: kept in memory while it fits; D: removed when closed.
   std::FILE* file = _wfopen(name, L"w+bTD");
   if (!file) {
-    error = std::strerror(errno);
+    error = LastErrorText();
     DeleteFileW(name);
   }
   return file;
@@ -175,6 +268,83 @@ std::FILE* OpenTemporaryFile(std::string& error) {
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
+NewFile MakeNewFile(const std::string& utf8Path, std::string& error) {
+  const std::wstring path = Wide(utf8Path);
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return NewFile::Exists;
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return NewFile::Made;
+  }
+  const DWORD why = GetLastError();
+  if (why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS) return NewFile::Exists;
+  error = SystemMessage(why);
+  return NewFile::Failed;
+}
+
+bool RemoveFile(const std::string& utf8Path) { return DeleteFileW(Wide(utf8Path).c_str()) != 0; }
+
+std::string LongPathName(const std::string& utf8Path) {
+  const std::wstring path = Wide(utf8Path);
+  const DWORD length = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (length == 0) return utf8Path;
+  std::wstring longPath(length, L'\0');
+  const DWORD written = GetLongPathNameW(path.c_str(), longPath.data(), length);
+  if (written == 0 || written >= length) return utf8Path;
+  longPath.resize(written);
+  return Utf8(longPath.c_str());
+}
+
+bool OwnsConsoleAlone() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1 && IsConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
+         IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) && IsConsole(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+void WaitForKey() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+    if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+    // Shift, Ctrl, Alt and the locks alone are no key a person means.
+    switch (record.Event.KeyEvent.wVirtualKeyCode) {
+      case VK_SHIFT:
+      case VK_CONTROL:
+      case VK_MENU:
+      case VK_CAPITAL:
+      case VK_NUMLOCK:
+      case VK_SCROLL:
+      case VK_LWIN:
+      case VK_RWIN: continue;
+      default: return;
+    }
+  }
+}
+
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  saved_ = _dup(2);
+  if (saved_ < 0) return;
+  const int nowhere = _open("NUL", _O_WRONLY | _O_BINARY);
+  if (nowhere < 0 || _dup2(nowhere, 2) != 0) {
+    _close(saved_);
+    saved_ = -1;
+  }
+  if (nowhere >= 0) _close(nowhere);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  const int error = errno;
+  std::fflush(stderr);
+  _dup2(saved_, 2);
+  _close(saved_);
+  errno = error;
+}
 
 int LocalDateToday() {
   const std::time_t now = std::time(nullptr);
@@ -186,22 +356,13 @@ int LocalDateToday() {
 namespace {
 
 // `wide` in the ANSI code page, false when it holds a character the code page
-// lacks (never a look-alike "best fit" in its place).
+// lacks.
 bool InAnsiCodePage(const std::wstring& wide, std::string& ansi) {
-  ansi.clear();
-  if (wide.empty()) return true;
   if (GetACP() == CP_UTF8) {
     ansi = Utf8(wide.c_str());
     return true;
   }
-  BOOL usedDefault = FALSE;
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
-  if (length <= 0 || usedDefault) return false;
-  ansi.assign(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), length, nullptr, &usedDefault);
-  return !usedDefault;
+  return InCodePage(wide, CP_ACP, ansi);
 }
 
 }  // namespace
@@ -211,7 +372,7 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
   const std::wstring path = Wide(utf8Path);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    staged.SystemMessage = std::strerror(EISDIR);
+    staged.SystemMessage = ErrorText(EISDIR);
     return staged;
   }
   const std::size_t separator = path.find_last_of(L"\\/:");
@@ -340,6 +501,13 @@ bool WriteText(std::FILE* stream, std::string_view utf8) {
   return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
 }
 
+bool WriteWords(std::FILE* stream, std::string_view utf8) { return WriteText(stream, utf8); }
+
+bool IsTerminal(std::FILE* stream) {
+  const int descriptor = fileno(stream);
+  return descriptor >= 0 && isatty(descriptor) != 0;
+}
+
 OpenedFile OpenForReading(const std::string& utf8Path) {
   const auto failure = [](int error) -> OpenedFile {
     switch (error) {
@@ -348,7 +516,7 @@ OpenedFile OpenForReading(const std::string& utf8Path) {
       case EISDIR: return {nullptr, OpenFailure::IsDirectory, {}};
       case EACCES:
       case EPERM: return {nullptr, OpenFailure::NoPermission, {}};
-      default: return {nullptr, OpenFailure::Other, std::strerror(error)};
+      default: return {nullptr, OpenFailure::Other, ErrorText(error)};
     }
   };
   struct stat status;
@@ -361,7 +529,7 @@ OpenedFile OpenForReading(const std::string& utf8Path) {
 
 std::FILE* OpenForWriting(const std::string& utf8Path, std::string& error) {
   std::FILE* file = std::fopen(utf8Path.c_str(), "wb");
-  if (!file) error = std::strerror(errno);
+  if (!file) error = LastErrorText();
   return file;
 }
 
@@ -370,7 +538,7 @@ long long ReadSome(std::FILE* file, char* buffer, std::size_t size, std::string&
     const ssize_t count = read(fileno(file), buffer, size);
     if (count >= 0) return count;
     if (errno != EINTR) {
-      error = std::strerror(errno);
+      error = LastErrorText();
       return -1;
     }
   }
@@ -394,12 +562,53 @@ std::optional<std::uint64_t> TellFile(std::FILE* file) {
 
 std::FILE* OpenTemporaryFile(std::string& error) {
   std::FILE* file = std::tmpfile();
-  if (!file) error = std::strerror(errno);
+  if (!file) error = LastErrorText();
   return file;
 }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+NewFile MakeNewFile(const std::string& utf8Path, std::string& error) {
+  // 0666 less the umask, as any file the user makes.
+  const int file = open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (file >= 0) {
+    close(file);
+    return NewFile::Made;
+  }
+  if (errno == EEXIST) return NewFile::Exists;
+  error = LastErrorText();
+  return NewFile::Failed;
+}
+
+bool RemoveFile(const std::string& utf8Path) { return unlink(utf8Path.c_str()) == 0; }
+
+std::string LongPathName(const std::string& utf8Path) { return utf8Path; }
+
+bool OwnsConsoleAlone() { return false; }
+
+void WaitForKey() {}
+
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (saved_ < 0) return;
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) {
+    close(saved_);
+    saved_ = -1;
+  }
+  if (nowhere >= 0) close(nowhere);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  const int error = errno;
+  std::fflush(stderr);
+  dup2(saved_, STDERR_FILENO);
+  close(saved_);
+  errno = error;
+}
 
 int LocalDateToday() {
   const std::time_t now = std::time(nullptr);
@@ -412,7 +621,7 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
   StagedFile staged;
   struct stat status;
   if (stat(utf8Path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    staged.SystemMessage = std::strerror(EISDIR);
+    staged.SystemMessage = ErrorText(EISDIR);
     return staged;
   }
   const std::size_t slash = utf8Path.rfind('/');
@@ -429,17 +638,17 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
       return staged;
     }
     if (errno != EEXIST) {
-      staged.SystemMessage = std::strerror(errno);
+      staged.SystemMessage = LastErrorText();
       return staged;
     }
   }
-  staged.SystemMessage = std::strerror(EEXIST);
+  staged.SystemMessage = ErrorText(EEXIST);
   return staged;
 }
 
 bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path, std::string& systemMessage) {
   if (std::rename(staged.NarrowPath.c_str(), utf8Path.c_str()) == 0) return true;
-  systemMessage = std::strerror(errno);
+  systemMessage = LastErrorText();
   return false;
 }
 

@@ -18,15 +18,29 @@ namespace quenlay::checker {
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Standard input and output carry bytes as they are (no CRLF translation on
-// Windows), and a Windows console shows UTF-8.
+// Windows). The console's code page is left as the user has it: it belongs
+// to the console, not to this program, and stays after it ends; what goes to
+// a console is written as wide text (WriteText, WriteWords).
 void PrepareStandardStreams();
 
-// Writes UTF-8 text to a stream as it is; a Windows console gets it as
-// UTF-16 (WriteConsoleW), whole, which no byte-wise write through the C
-// library guarantees: a console given the bytes of one character in several
-// writes shows each byte as a character of its own. Returns false when it
-// could not be written.
+// Writes UTF-8 text to a stream as it is: the rows, which programs read. A
+// Windows console gets it as UTF-16 (WriteConsoleW), whole, which no
+// byte-wise write through the C library guarantees: a console given the
+// bytes of one character in several writes shows each byte as a character
+// of its own. Returns false when it could not be written.
 bool WriteText(std::FILE* stream, std::string_view utf8);
+
+// Writes UTF-8 words for a person (the help, the messages), as WriteText
+// does, except on Windows into a pipe while the program has a console: the
+// reader at the other end (more, findstr, PowerShell) reads the console's
+// code page, so the words go in that code page when it holds every character
+// of them (GBK on Chinese Windows), else in UTF-8, which loses nothing.
+// Files get UTF-8: they are kept, opened in editors and moved between
+// machines.
+bool WriteWords(std::FILE* stream, std::string_view utf8);
+
+// Whether a stream is a terminal (or a Windows console).
+bool IsTerminal(std::FILE* stream);
 
 // Why a file could not be opened.
 enum class OpenFailure { None, NotFound, IsDirectory, NoPermission, Other };
@@ -44,9 +58,26 @@ OpenedFile OpenForReading(const std::string& utf8Path);
 // system's words in `error` when it cannot.
 std::FILE* OpenForWriting(const std::string& utf8Path, std::string& error);
 
-// The system's words for the error of the last failed call of the C
-// library (errno), such as a write to a full disk.
+// The words for the C library's error number `error` (errno), such as a
+// write to a full disk: Chinese for the common failures
+// (checker/platform_texts.h), the system's own words for the rest.
+std::string ErrorText(int error);
+
+// ErrorText of the last failed call of the C library.
 std::string LastErrorText();
+
+// Whether a new file at `utf8Path` was made (empty), or something is there
+// already, or it could not be made (the system's words in `error`).
+enum class NewFile { Made, Exists, Failed };
+NewFile MakeNewFile(const std::string& utf8Path, std::string& error);
+
+// Removes a file; false when it could not.
+bool RemoveFile(const std::string& utf8Path);
+
+// The path with each of its names in full: Windows may name a file by its
+// short 8.3 name (NAME~1.XLS); elsewhere, and when it cannot tell, the path
+// as it is.
+std::string LongPathName(const std::string& utf8Path);
 
 // Reads up to `size` bytes, waiting only for the first of them: what a pipe
 // or a terminal has ready comes back at once. The count of bytes, 0 at the
@@ -74,15 +105,41 @@ std::FILE* OpenTemporaryFile(std::string& error);
 bool StandardErrorIsTerminal();
 bool StandardOutputIsTerminal();
 
+// Whether this program has its console to itself, started from Explorer (a
+// double click, files dropped onto it) and not from a command prompt, with
+// standard input, output and error on that console: the console closes the
+// moment the program ends. Never on a system without consoles.
+bool OwnsConsoleAlone();
+
+// Waits for a key pressed on the console (a key typed before is not taken).
+void WaitForKey();
+
+// While it lives, what the C library writes to standard error goes nowhere:
+// for a library that prints its own lines there (libxlsxwriter's English
+// "[ERROR]" lines), whose failures the program tells in its own words. It
+// leaves errno as the library left it.
+class QuietStandardError {
+ public:
+  QuietStandardError();
+  ~QuietStandardError();
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;  // the descriptor standard error had, to put back
+};
+
 // Today's local date as a number YYYYMMDD.
 int LocalDateToday();
 
-// A new, empty file in the folder of `utf8Path`, for a C library that opens
-// its output by a narrow name with fopen and is to replace `utf8Path` with it
-// once the file is whole (ReplaceWithStagedFile): until then a file already at
-// `utf8Path` stays as it was. On Windows fopen takes the name in the ANSI code
-// page, so the folder is given in that code page (by its short name when it
-// holds characters the code page lacks) and the file gets an ASCII name.
+// A new, empty file in the folder of `utf8Path`, for a C library that writes
+// it by its name and is to replace `utf8Path` with it once the file is whole
+// (ReplaceWithStagedFile): until then a file already at `utf8Path` stays as
+// it was. It has two names: in UTF-8, for a library that takes UTF-8 names
+// (libxlsxwriter), and for the C library's fopen (minizip's reading back). On
+// Windows fopen takes the name in the ANSI code page, so for it the folder is
+// given in that code page (by its short name when it holds characters the
+// code page lacks), and the file gets an ASCII name.
 struct StagedFile {
   std::string NarrowPath;     // the name for fopen; empty when it failed
   std::string Utf8Path;       // the same file in UTF-8

@@ -77,7 +77,7 @@ void Tally::ClearProgress() {
 }
 
 void Tally::Write(const std::string& text) {
-  WriteText(err_, text);
+  WriteWords(err_, text);
   std::fflush(err_);
 }
 

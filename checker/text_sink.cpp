@@ -36,7 +36,8 @@ class TextSink final : public RowSink {
   TextSink(const Options& options, TextOutput output, Tally& tally)
       : format_(options.Format),
         gbk_(options.ResultEncoding == OutputEncoding::Gbk),
-        byteOrderMark_(options.ByteOrderMark),
+        // Never on a terminal: a person would see it as a stray character.
+        byteOrderMark_(options.ByteOrderMark && !IsTerminal(output.Stream)),
         output_(std::move(output)),
         tally_(tally) {}
 
@@ -134,7 +135,9 @@ Result<std::unique_ptr<RowSink>> OpenSink(const Options& options, std::FILE* out
   output.Target = FollowLinks(output.Name);
   std::string why;
   switch (KindOfPath(output.Target)) {
-    case PathKind::Directory: return Failure{checker_texts::CannotCreate(output.Name, checker_texts::kIsFolder)};
+    case PathKind::Directory:
+      return Failure{checker_texts::CannotCreate(
+          output.Name, checker_texts::SystemFailureWords(checker_texts::SystemFailure::IsDirectory))};
     case PathKind::Other:  // a device or a pipe: written as a stream
       output.Stream = OpenForWriting(output.Target, why);
       if (!output.Stream) return Failure{checker_texts::CannotCreate(output.Name, why)};

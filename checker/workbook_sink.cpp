@@ -108,7 +108,9 @@ Result<std::unique_ptr<RowSink>> OpenWorkbookSink(const Options& options, std::F
     const std::string& name = *options.Output;
     const std::string target = FollowLinks(name);
     const PathKind kind = KindOfPath(target);
-    if (kind == PathKind::Directory) return Failure{checker_texts::CannotCreate(name, checker_texts::kIsFolder)};
+    if (kind == PathKind::Directory)
+      return Failure{checker_texts::CannotCreate(
+          name, checker_texts::SystemFailureWords(checker_texts::SystemFailure::IsDirectory))};
     if (kind == PathKind::Other) return Failure{checker_texts::WorkbookNotToDevice(name)};
     return std::unique_ptr<RowSink>(
         std::make_unique<WorkbookSink>(target, name, kind == PathKind::RegularFile, nullptr, tally));

@@ -136,11 +136,30 @@ std::string SheetName(std::string_view name, unsigned number) {
   return text.substr(0, at) + suffix;
 }
 
+// What went wrong in libxlsxwriter, in our words, and the system's words for
+// its errno when it set one.
 std::string LibraryError(lxw_error error, int systemError) {
-  std::string detail = lxw_strerror(error);
-  if (systemError != 0) detail += std::string("（") + std::strerror(systemError) + "）";
-  return detail;
+  using checker_texts::WorkbookLibraryFailure;
+  WorkbookLibraryFailure failure = WorkbookLibraryFailure::Other;
+  switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: failure = WorkbookLibraryFailure::Memory; break;
+    case LXW_ERROR_CREATING_XLSX_FILE: failure = WorkbookLibraryFailure::CreatingFile; break;
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE: failure = WorkbookLibraryFailure::TemporaryFile; break;
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: failure = WorkbookLibraryFailure::Zip; break;
+    default: break;
+  }
+  return checker_texts::WorkbookLibraryError(failure, lxw_strerror(error),
+                                             systemError != 0 ? ErrorText(systemError) : std::string());
 }
+
+// The system's words for errno, or nothing when it is not set.
+std::string SystemWords() { return errno != 0 ? LastErrorText() : std::string(); }
 
 }  // namespace
 
@@ -178,10 +197,14 @@ struct WorkbookWriter::State {
   bool StartSheet() {
     const std::string name = SheetName(sheetName, static_cast<unsigned>(rowSheets.size() + 1));
     errno = 0;
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
+    lxw_worksheet* sheet = nullptr;
+    {
+      const QuietStandardError quiet;
+      sheet = workbook_add_worksheet(workbook, name.c_str());
+    }
     if (sheet == nullptr) {
       // In constant-memory mode a sheet fails for want of its temporary file.
-      Fail(checker_texts::CannotWriteWorkbookRows(path, errno != 0 ? std::strerror(errno) : ""));
+      Fail(checker_texts::CannotWriteWorkbookRows(path, SystemWords()));
       return false;
     }
     rowSheets.push_back(sheet);
@@ -210,7 +233,7 @@ struct WorkbookWriter::State {
     errno = 0;
     lxw_worksheet_write_single_row(sheet);
     if (std::fflush(sheet->optimize_tmpfile) == 0 && !std::ferror(sheet->optimize_tmpfile)) return true;
-    Fail(checker_texts::CannotWriteWorkbookRows(path, errno != 0 ? std::strerror(errno) : ""));
+    Fail(checker_texts::CannotWriteWorkbookRows(path, SystemWords()));
     return false;
   }
 
@@ -281,10 +304,15 @@ WorkbookWriter::WorkbookWriter(const std::string& utf8Path, std::string_view she
   }
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  s.workbook = workbook_new_opt(s.staged.NarrowPath.c_str(), &options);
+  {
+    // libxlsxwriter takes the name in UTF-8 on every system (on Windows as
+    // patched by tools/windows-libs/libxlsxwriter-mingw-utf8-file-names.patch).
+    const QuietStandardError quiet;
+    s.workbook = workbook_new_opt(s.staged.Utf8Path.c_str(), &options);
+  }
   if (s.workbook == nullptr) {
     RemoveStagedFile(s.staged);
-    s.Fail(checker_texts::CannotCreateWorkbook(utf8Path, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+    s.Fail(checker_texts::CannotCreateWorkbook(utf8Path, LibraryError(LXW_ERROR_MEMORY_MALLOC_FAILED, 0)));
     return;
   }
   s.bold = workbook_add_format(s.workbook);
@@ -325,7 +353,7 @@ void WorkbookWriter::Row(const std::vector<std::string_view>& fields, bool shade
   ++s.nextRow;
   ++s.rowsSeen;
   if (std::ferror(sheet->optimize_tmpfile)) {
-    s.Fail(checker_texts::CannotWriteWorkbookRows(s.path, errno != 0 ? std::strerror(errno) : ""));
+    s.Fail(checker_texts::CannotWriteWorkbookRows(s.path, SystemWords()));
   }
 }
 
@@ -335,9 +363,12 @@ void WorkbookWriter::Summary(std::string_view sheetName,
   if (s.failed || s.workbook == nullptr || s.summary != nullptr) return;
   const std::string name = SheetName(sheetName, 1);
   errno = 0;
-  s.summary = workbook_add_worksheet(s.workbook, name.c_str());
+  {
+    const QuietStandardError quiet;
+    s.summary = workbook_add_worksheet(s.workbook, name.c_str());
+  }
   if (s.summary == nullptr) {
-    s.Fail(checker_texts::CannotWriteWorkbookRows(s.path, errno != 0 ? std::strerror(errno) : ""));
+    s.Fail(checker_texts::CannotWriteWorkbookRows(s.path, SystemWords()));
     return;
   }
   int labelColumns = 0;
@@ -379,10 +410,17 @@ bool WorkbookWriter::Close() {
     s.Discard();
     return false;
   }
-  s.FinishSheets();
-  errno = 0;
-  const lxw_error result = workbook_close(s.workbook);
-  const int systemError = errno;
+  lxw_error result = LXW_NO_ERROR;
+  int systemError = 0;
+  {
+    // libxlsxwriter prints its own English lines as it fails; the message
+    // below says what failed.
+    const QuietStandardError quiet;
+    s.FinishSheets();
+    errno = 0;
+    result = workbook_close(s.workbook);
+    systemError = errno;
+  }
   s.workbook = nullptr;  // freed by workbook_close, also when it fails
   if (result != LXW_NO_ERROR) {
     RemoveStagedFile(s.staged);

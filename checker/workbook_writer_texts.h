@@ -39,6 +39,26 @@ inline std::string CannotMoveWorkbook(std::string_view path, std::string_view de
   return WithDetail("无法把工作簿存为 " + std::string(path), detail);
 }
 
+// What failed inside the workbook library (libxlsxwriter).
+enum class WorkbookLibraryFailure { Memory, CreatingFile, TemporaryFile, Zip, Other };
+
+// The words for a failure of the workbook library: ours, with the library's
+// own (English) words only for a failure we have none for, and the system's
+// words (`system`) after them when it gave any.
+inline std::string WorkbookLibraryError(WorkbookLibraryFailure failure, std::string_view library,
+                                        std::string_view system) {
+  std::string text;
+  switch (failure) {
+    case WorkbookLibraryFailure::Memory: text = "内存不足"; break;
+    case WorkbookLibraryFailure::CreatingFile: text = "无法创建文件"; break;
+    case WorkbookLibraryFailure::TemporaryFile: text = "无法创建或读取拼装工作簿用的临时文件"; break;
+    case WorkbookLibraryFailure::Zip: text = "压缩工作簿时出错"; break;
+    case WorkbookLibraryFailure::Other: text = "工作簿库出错（" + std::string(library) + "）"; break;
+  }
+  if (!system.empty()) text += "（" + std::string(system) + "）";
+  return text;
+}
+
 // Written at the end of a field cut to the length a cell holds.
 inline constexpr std::string_view kCellCutMark = "…";
 

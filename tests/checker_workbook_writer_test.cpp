@@ -324,8 +324,8 @@ TEST_F(WorkbookWriterTest, SaysWhyAWorkbookCannotBeCreated) {
     std::string systemWords;
   };
   const Case cases[] = {
-      {folder_ / "没有的文件夹" / "结果.xlsx", std::strerror(ENOENT)},
-      {folder_, std::strerror(EISDIR)},
+      {folder_ / "没有的文件夹" / "结果.xlsx", "文件或目录不存在"},
+      {folder_, "这是一个目录"},
   };
   for (const Case& c : cases) {
     WorkbookWriter writer(c.path.string(), "检查结果", kHeader);

@@ -73,7 +73,7 @@ fresh; run 不存在.xlsx --format xlsx -o 结果3.xlsx
 [ ! -e 结果3.xlsx ] || echo "made despite the failure" >> err
 check "a missing input makes no workbook" 2 "结果没有保存到 结果3.xlsx"
 fresh; mkdir 文件夹; run --column 身份证号码 名单.csv -o 文件夹
-check "a folder is no output" 2 "这是一个文件夹"
+check "a folder is no output" 2 "这是一个目录"
 
 # Links, devices, limits on file sizes, and standard output as the shell
 # gives it (Wine's runner passes output on through files of its own).

@@ -1,0 +1,27 @@
+// The words of quenlay-check for what the system says went wrong, in UTF-8:
+// the common failures in Chinese (the C library's words for them are
+// English on every system, Windows' own are in the language of its
+// installation); for the rest, the system's own words stand.
+#pragma once
+
+#include <string_view>
+
+namespace quenlay::checker_texts {
+
+enum class SystemFailure { NoSpace, QuotaFull, NotFound, NoPermission, IsDirectory, ReadOnly, Other };
+
+// The words for a failure; empty for Other, where the system's words stand.
+inline constexpr std::string_view SystemFailureWords(SystemFailure failure) {
+  switch (failure) {
+    case SystemFailure::NoSpace: return "磁盘空间不足";
+    case SystemFailure::QuotaFull: return "磁盘配额已用完";
+    case SystemFailure::NotFound: return "文件或目录不存在";
+    case SystemFailure::NoPermission: return "没有权限";
+    case SystemFailure::IsDirectory: return "这是一个目录";
+    case SystemFailure::ReadOnly: return "磁盘或文件系统是只读的";
+    case SystemFailure::Other: break;
+  }
+  return {};
+}
+
+}  // namespace quenlay::checker_texts
