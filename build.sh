@@ -26,7 +26,7 @@ case "$mode" in
   *) echo "usage: $0 run|test|windows|deps [package...]" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-base-private-dev qt6-translations-l10n
+packages=(cmake ninja-build g++ iso-codes libgtest-dev libbenchmark-dev qt6-base-dev qt6-base-private-dev qt6-translations-l10n
           libxlsxwriter-dev libminizip-dev libexpat1-dev zlib1g-dev)
 # Chinese glyphs for the window; the offscreen tests draw no text that is checked.
 [ "$mode" = run ] && packages+=(fonts-wqy-zenhei)

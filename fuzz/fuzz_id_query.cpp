@@ -8,9 +8,11 @@
 // warning (wrong length, 15 or 17 not all digits) followed by FocusIdField()
 // for a rejected text; at most one question, naming the right check
 // character, and FocusIdField() after a No. A result has the sex of digit 17, the birth date digits 7-14 of
-// the 18-character number (15-digit numbers get "19" before their year), and
-// exactly the names the reference gives for its code and birth year, from
-// the same sources. No exception may escape.
+// the 18-character number (15-digit numbers get "19" before their year), the
+// reference's kind of number, and for a resident identity number exactly the
+// names the reference gives for its code and birth year, from the same
+// sources; for a permit or a foreigner's card what the reference names in
+// their place, and the card's nationality. No exception may escape.
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,7 @@ std::string Calls(const std::vector<std::string>& calls) {
 struct Expected {
   std::vector<std::string> calls;
   std::optional<std::string> number;  // the 18-character number a result is read from
+  bool fromFifteen = false;
 };
 
 Expected Model(std::string_view text, bool answer) {
@@ -56,7 +59,7 @@ Expected Model(std::string_view text, bool answer) {
   if (trimmed.size() == 15) {
     if (!AllDigits(trimmed)) return reject(IdRejection::FifteenNotDigits);
     const std::string seventeen = std::string(trimmed.substr(0, 6)) + "19" + std::string(trimmed.substr(6));
-    return {{}, seventeen + CheckCharacter(seventeen)};
+    return {{}, seventeen + CheckCharacter(seventeen), true};
   }
   if (!AllDigits(trimmed.substr(0, 17))) return reject(IdRejection::SeventeenNotDigits);
   const char check = CheckCharacter(trimmed.substr(0, 17));
@@ -110,6 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool female = (number[16] - '0') % 2 == 0;
   FUZZ_CHECK(result->Sex == (female ? Sex::Female : Sex::Male), detail + "wrong sex");
   FUZZ_CHECK(result->BirthDate == number.substr(6, 8), detail + "birth date " + Hex(result->BirthDate));
+  const reference::KindAnswer kind =
+      reference::Kind(sources, embedded::CountryNamesText(), number, expected.fromFifteen);
+  FUZZ_CHECK(result->Kind == kind.kind, detail + "kind " + std::to_string(static_cast<int>(result->Kind)));
+  FUZZ_CHECK(result->Nationality == kind.nationality, detail + "nationality " + Hex(result->Nationality.Name));
+  if (kind.kind != IdKind::Resident) {
+    CheckSameNames(result->Region, kind.names, detail + "names of a " + std::to_string(static_cast<int>(kind.kind)));
+    return 0;
+  }
   const int year = std::stoi(number.substr(6, 4));
   CheckSameNames(result->Region, reference::ResolveId(sources, number.substr(0, 6), year), detail + "names");
   return 0;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "idnumber/id_kind.h"    // the result types only: IdKind, Nationality
 #include "region/code_lookup.h"  // the result types only: RegionNames, NameSource
 
 // The reference is not what is being fuzzed: keep libFuzzer's coverage
@@ -307,6 +308,64 @@ QUENLAY_REFERENCE inline RegionNames ResolveId(const Sources& sources, std::stri
 
 QUENLAY_REFERENCE inline RegionNames ResolvePrefix(const Sources& sources, std::string_view entry) {
   return Resolve(sources, entry, City, County, std::nullopt);
+}
+
+// ------------------------------------------------------------ kinds of number
+
+// The country list's name for a three-digit code, by a scan over its
+// "NNN<TAB>name" lines; empty when no line has the code.
+QUENLAY_REFERENCE inline std::string CountryName(std::string_view countries, std::string_view code) {
+  for (std::string_view line : SplitLines(countries)) {
+    if (line.size() > 4 && line.substr(0, 3) == code && line[3] == '\t') return std::string(line.substr(4));
+  }
+  return {};
+}
+
+// What the query makes of a number of another kind than a resident's.
+struct KindAnswer {
+  IdKind kind = IdKind::Resident;
+  RegionNames names;
+  Nationality nationality;
+};
+
+// The kind of the 18 characters `number` (made from 15 digits when
+// `fromFifteen`), and for a permit or a foreigner's card what stands in the
+// place of the names: a permit's region (810000 香港特别行政区, 820000
+// 澳门特别行政区, 830000 台湾地区); a card's accepting province (digits 2-3,
+// named as the prefix page names them) and nationality (digits 4-6: the
+// list's name, "非外国国籍代码 NNN" for China and its regions 156, 344, 446,
+// 158, "未知国籍代码 NNN" for a code not in the list). A resident's names are
+// ResolveId's, left to the caller.
+QUENLAY_REFERENCE inline KindAnswer Kind(const Sources& sources, std::string_view countries, std::string_view number,
+                                         bool fromFifteen) {
+  KindAnswer answer;
+  if (fromFifteen) return answer;
+  const std::string_view code = Part(number, 1, 6);
+  if (Part(number, 1, 1) == "9") {
+    answer.kind = IdKind::ForeignPermanent;
+    const RegionNames accepting = ResolvePrefix(sources, Part(number, 2, 3));
+    answer.names.Province = accepting.Province;
+    answer.names.ProvinceSource = accepting.ProvinceSource;
+    const std::string nationality(Part(number, 4, 6));
+    const std::string name = CountryName(countries, nationality);
+    if (nationality == "156" || nationality == "344" || nationality == "446" || nationality == "158") {
+      answer.nationality = {NationalityStatus::NotForeign,
+                            "\xB7\xC7\xCD\xE2\xB9\xFA\xB9\xFA\xBC\xAE\xB4\xFA\xC2\xEB " + nationality};
+    } else if (!name.empty()) {
+      answer.nationality = {NationalityStatus::Country, name};
+    } else {
+      answer.nationality = {NationalityStatus::Unknown,
+                            "\xCE\xB4\xD6\xAA\xB9\xFA\xBC\xAE\xB4\xFA\xC2\xEB " + nationality};
+    }
+  } else if (code == "810000" || code == "820000") {
+    answer.kind = IdKind::HongKongMacaoPermit;
+    answer.names.Province = code == "810000" ? "\xCF\xE3\xB8\xDB\xCC\xD8\xB1\xF0\xD0\xD0\xD5\xFE\xC7\xF8"
+                                             : "\xB0\xC4\xC3\xC5\xCC\xD8\xB1\xF0\xD0\xD0\xD5\xFE\xC7\xF8";
+  } else if (code == "830000") {
+    answer.kind = IdKind::TaiwanPermit;
+    answer.names.Province = "\xCC\xA8\xCD\xE5\xB5\xD8\xC7\xF8";
+  }
+  return answer;
 }
 
 }  // namespace quenlay::reference

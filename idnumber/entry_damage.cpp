@@ -197,4 +197,13 @@ NormalizedEntry NormalizeEntry(std::string_view gbk) {
   return {std::move(reading.Repaired), reading.Marks & kUndoable};
 }
 
+bool LooksLikeOldForeignCard(std::string_view gbk) {
+  const std::string_view trimmed = TrimText(gbk);
+  if (trimmed.size() != 15 || !AllDigits(trimmed.substr(3))) return false;
+  for (char c : trimmed.substr(0, 3)) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
 }  // namespace quenlay

@@ -74,4 +74,13 @@ struct NormalizedEntry {
 };
 NormalizedEntry NormalizeEntry(std::string_view gbk);
 
+// Whether `gbk` (an entry as it came, untrimmed) has the form of the older
+// foreigner's permanent residence identity card, which the 2023 card
+// replaces (idnumber/id_kind.h): once trimmed, 15 characters, three Latin
+// letters (the holder's nationality; either case) and 12 digits. It is no
+// ID number of any kind, and nothing in it is checked. ReadIdNumber turns it
+// down as it does any 15 characters that are not all digits
+// (IdRejection::FifteenNotDigits); a front end may say what it looks like.
+bool LooksLikeOldForeignCard(std::string_view gbk);
+
 }  // namespace quenlay

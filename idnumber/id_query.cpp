@@ -1,5 +1,7 @@
 #include "idnumber/id_query.h"
 
+#include <utility>
+
 #include "idnumber/check_digit.h"
 #include "region/gbk_text.h"
 
@@ -29,6 +31,7 @@ void ReadIdNumber(std::string_view text, IdReading& reading) {
   reading.WrongCheck = false;
   id.Number.clear();
   id.Check = 0;
+  id.FromFifteen = false;
   const std::string_view trimmed = TrimText(text);
   if (trimmed.size() != 15 && trimmed.size() != 18) {
     reading.Rejection = IdRejection::WrongLength;
@@ -43,6 +46,7 @@ void ReadIdNumber(std::string_view text, IdReading& reading) {
       return;
     }
     AppendUpdatedDigits(trimmed, id.Number);
+    id.FromFifteen = true;
   } else {
     if (!AllDigits(trimmed.substr(0, 17))) {
       reading.Rejection = IdRejection::SeventeenNotDigits;
@@ -55,7 +59,24 @@ void ReadIdNumber(std::string_view text, IdReading& reading) {
 }
 
 IdQueryResult QueryIdNumber(const IdNumber& id, const RegionTables& tables) {
-  return {ResolveIdRegion(tables, id.AddressCode(), id.BirthYear()), id.HolderSex(), std::string(id.BirthDate())};
+  IdQueryResult result;
+  result.Sex = id.HolderSex();
+  result.BirthDate = id.BirthDate();
+  result.Kind = id.Kind();
+  switch (result.Kind) {
+    case IdKind::Resident: result.Region = ResolveIdRegion(tables, id.AddressCode(), id.BirthYear()); break;
+    case IdKind::HongKongMacaoPermit:
+    case IdKind::TaiwanPermit: result.Region.Province = PermitRegionName(id.AddressCode()); break;
+    case IdKind::ForeignPermanent: {
+      // Digits 2-3: the accepting province, named as it is named today.
+      RegionNames accepting = ResolvePrefixRegion(tables, std::string_view(id.Number).substr(1, 2));
+      result.Region.Province = std::move(accepting.Province);
+      result.Region.ProvinceSource = accepting.ProvinceSource;
+      result.Nationality = NationalityOfCode(std::string_view(id.Number).substr(3, 3));
+      break;
+    }
+  }
+  return result;
 }
 
 }  // namespace quenlay

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "idnumber/id_kind.h"
 #include "region/code_lookup.h"
 #include "region/region_table.h"
 
@@ -30,6 +31,8 @@ struct IdNumber {
   std::string Number;
   // The right check character of the first 17 digits: '0'-'9' or 'X'.
   char Check = 0;
+  // Made from 15 digits (IDUpdate): always a resident identity number.
+  bool FromFifteen = false;
 
   std::string_view AddressCode() const { return std::string_view(Number).substr(0, 6); }
   // Digits 7-14, year, month and day as they stand; never checked against a calendar.
@@ -37,6 +40,8 @@ struct IdNumber {
   int BirthYear() const;
   // Digit 17: even for a woman, odd for a man.
   Sex HolderSex() const;
+  // What kind of number it is (idnumber/id_kind.h).
+  IdKind Kind() const { return KindOfNumber(Number, FromFifteen); }
 };
 
 // What steps 1-4 of the query make of a typed text: it is turned down, or
@@ -60,15 +65,24 @@ void ReadIdNumber(std::string_view text, IdReading& reading);
 
 // What the ID page shows.
 struct IdQueryResult {
+  // A resident identity number: the names of its address code. A residence
+  // permit: Province is the permit's region (PermitRegionName), City and
+  // County are empty. A foreigner's card: Province is the province that
+  // accepted the application (its latest name, as the prefix page gives
+  // it), City and County are empty.
   RegionNames Region;
   quenlay::Sex Sex = Sex::Male;
   std::string BirthDate;  // eight digits, YYYYMMDD, as they stand in the number
+  IdKind Kind = IdKind::Resident;
+  // The holder's nationality on a foreigner's card; Status None otherwise.
+  quenlay::Nationality Nationality = {};
 
   bool operator==(const IdQueryResult&) const = default;
 };
 
-// The rest of the query for a number that was read: the names of its
-// address code for the holder's birth year, the sex and the birth date.
+// The rest of the query for a number that was read: its kind, the names of
+// its address code for the holder's birth year (or what stands in their
+// place for the other kinds), the sex and the birth date.
 IdQueryResult QueryIdNumber(const IdNumber& id, const RegionTables& tables);
 
 }  // namespace quenlay

@@ -1,8 +1,10 @@
 // What the build compiles into the core: the region tables, GBK bytes
 // converted from the UTF-8 files in this folder by tools/embed_gbk.cpp, each
 // its text as it stands in the file (declared in region/embedded_files.h,
-// which the build writes from the list of tables in CMakeLists.txt); and the
-// table of the core's own GBK converter.
+// which the build writes from the list of tables in CMakeLists.txt); the
+// list of countries made from Debian's iso-codes (kCountryNames, declared in
+// the same file, read by region/country_names.h); and the table of the
+// core's own GBK converter.
 #pragma once
 
 #include <cstddef>

@@ -2,10 +2,11 @@
 # for the target (run under its emulator):
 #   - both list the same characters with the same bytes (--list-characters);
 #   - the build machine's makes the same source of each table as the one the
-#     build compiled.
+#     build compiled, and of the country names from iso-codes.
 #
 #   cmake -DHOST=<program> -DTARGET=<program> -DEMULATOR=<command|argument|...>
-#         -DTABLES=<symbol|file|source>,... -DWORK=<folder> -P CompareConverters.cmake
+#         -DTABLES=<symbol|file|source>,... [-DCOUNTRIES=<symbol|json|catalog|source>]
+#         -DWORK=<folder> -P CompareConverters.cmake
 foreach(var HOST TARGET EMULATOR TABLES WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CompareConverters.cmake: ${var} is not set")
@@ -49,13 +50,26 @@ else()
 endif()
 
 string(REPLACE "," ";" tables "${TABLES}")
+if(COUNTRIES)
+  list(APPEND tables "${COUNTRIES}")
+endif()
 foreach(table IN LISTS tables)
   string(REPLACE "|" ";" table "${table}")
+  list(LENGTH table fields)
   list(GET table 0 symbol)
-  list(GET table 1 input)
-  list(GET table 2 built)
   set(made "${WORK}/${symbol}.cpp")
-  execute_process(COMMAND "${HOST}" "${input}" "${made}" ${symbol} RESULT_VARIABLE result ERROR_VARIABLE err)
+  if(fields EQUAL 4)
+    list(GET table 1 json)
+    list(GET table 2 catalog)
+    list(GET table 3 built)
+    set(input "${json} and ${catalog}")
+    set(command "${HOST}" --countries "${json}" "${catalog}" "${made}" ${symbol})
+  else()
+    list(GET table 1 input)
+    list(GET table 2 built)
+    set(command "${HOST}" "${input}" "${made}" ${symbol})
+  endif()
+  execute_process(COMMAND ${command} RESULT_VARIABLE result ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
     message(SEND_ERROR "The build machine's generator failed on ${input}:\n${err}")
     continue()

@@ -49,7 +49,9 @@ std::string FromCore(const std::string& text) {
   } else {
     const IdNumber& id = reading.Id;
     const IdQueryResult result = QueryIdNumber(id, Tables());
-    const RegionNames& names = result.Region;
+    // quenlay-check does not tell the kinds of number yet: it names the
+    // address code of every number as the query names a resident's.
+    const RegionNames names = ResolveIdRegion(Tables(), id.AddressCode(), id.BirthYear());
     f = {reading.WrongCheck ? "wrong_check" : "ok",
          reading.WrongCheck ? messages::WrongCheckQuestion(id.Check) : "",
          id.Number.substr(0, 17) + id.Check,

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gbk.h"
@@ -255,6 +256,33 @@ TEST(NormalizeEntry, UndoesExactlyTheMarksTheDiagnosisNames) {
     const std::string entry = Gbk(utf8);
     EXPECT_EQ(Names(NormalizeEntry(entry).Changed), Names(DiagnoseEntry(entry) & undoable)) << Show(entry);
   }
+}
+
+// The older foreigner's card, three letters and 12 digits: no number of any
+// kind, turned down as 15 characters not all digits, but recognised as what
+// it is; nothing near it is taken for it.
+TEST(LooksLikeOldForeignCard, IsThreeLatinLettersAndTwelveDigits) {
+  const std::pair<const char*, bool> cases[] = {
+      {"USA110119800101", true},
+      {"usa110119800101", true},      // typed in lower case
+      {" CAN310119751231\t", true},   // spaces around it
+      {"USA11011980010", false},      // 14 characters
+      {"USA1101198001011", false},    // 16
+      {"US1110119800101", false},     // two letters
+      {"USAB10119800101", false},     // four
+      {"U5A110119800101", false},     // a digit among the letters
+      {"USA11011980010X", false},     // a check letter
+      {"ＵＳＡ110119800101", false},  // full-width letters
+      {"USA 110119800101", false},    // a space inside
+      {"110101000101001", false},     // a resident's 15 digits
+      {"911840198001010013", false},  // the 2023 card
+      {"", false},
+  };
+  for (const auto& [utf8, looksLikeIt] : cases) {
+    const std::string entry = Gbk(utf8);
+    EXPECT_EQ(LooksLikeOldForeignCard(entry), looksLikeIt) << Show(entry);
+  }
+  EXPECT_EQ(ReadIdNumber("USA110119800101").Rejection, IdRejection::FifteenNotDigits);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "gbk.h"
 #include "idnumber/birth_date.h"
 #include "idnumber/check_digit.h"
+#include "idnumber/id_kind.h"
 #include "idnumber/id_query.h"
+#include "region/country_names.h"
 
 namespace quenlay {
 namespace {
@@ -238,6 +240,115 @@ TEST_F(QueryIdNumberTest, ReportsAWrongCheckCharacterWithTheRightOne) {
   }
   // Going on after a yes gives the names of the number as typed.
   EXPECT_EQ(Show(Query("110101190001010015")), Show(Result("北京市", "市辖区", "东城区", Sex::Male, "19000101")));
+}
+
+// ------------------------------------------------------------ kinds
+
+// The kind of a number and what stands in the place of its names: a
+// resident identity number as always; a residence permit (810000, 820000,
+// 830000 exactly) its region alone; a foreigner's card of 2023 (first digit
+// 9) the accepting province of digits 2-3 and the nationality of digits 4-6.
+// Sex and birth date are read the same way from every kind.
+TEST_F(QueryIdNumberTest, TellsTheKindOfANumberAndWhatItNames) {
+  using enum IdKind;
+  using enum NationalityStatus;
+  struct Case {
+    const char* text;
+    IdKind kind;
+    const char* names;  // province|city|county
+    const char* nationality;
+    NationalityStatus status;
+    const char* sexAndDate;
+  };
+  const Case cases[] = {
+      {"110101190001010014", Resident, "北京市|市辖区|东城区", "", None, "M|19000101"},
+      {"810000199408230021", HongKongMacaoPermit, "香港特别行政区||", "", None, "F|19940823"},
+      {"820000199501010017", HongKongMacaoPermit, "澳门特别行政区||", "", None, "M|19950101"},
+      {"830000199201300022", TaiwanPermit, "台湾地区||", "", None, "F|19920130"},
+      {"911840198001010013", ForeignPermanent, "北京市||", "美国", Country, "M|19800101"},
+      {"911392199001010025", ForeignPermanent, "北京市||", "日本", Country, "F|19900101"},
+      {"911410199001010018", ForeignPermanent, "北京市||", "韩国", Country, "M|19900101"},
+      {"921440200002290029", ForeignPermanent, "辽宁省||", "立陶宛", Country, "F|20000229"},
+      {"931408202312310014", ForeignPermanent, "上海市||", "朝鲜", Country, "M|20231231"},
+      {"91184019800101003X", ForeignPermanent, "北京市||", "美国", Country, "M|19800101"},
+      {"91184019800101003x", ForeignPermanent, "北京市||", "美国", Country, "M|19800101"},
+      // A code no country has; China and its regions, which no foreigner holds.
+      {"911999198001010028", ForeignPermanent, "北京市||", "未知国籍代码 999", Unknown, "F|19800101"},
+      {"911156198001010016", ForeignPermanent, "北京市||", "非外国国籍代码 156", NotForeign, "M|19800101"},
+      {"911344198001010011", ForeignPermanent, "北京市||", "非外国国籍代码 344", NotForeign, "M|19800101"},
+      // No province 00, no day 1980-13-45: named and read as they stand, as for any number.
+      {"900840198001010010", ForeignPermanent, "||", "美国", Country, "M|19800101"},
+      {"911840198013450016", ForeignPermanent, "北京市||", "美国", Country, "M|19801345"},
+      // Around the permits' codes: resident identity numbers, named as always.
+      {"800000199001010017", Resident, "||", "", None, "M|19900101"},
+      {"840000199001010014", Resident, "||", "", None, "M|19900101"},
+      {"810101199001010010", Resident, "香港特别行政区||", "", None, "M|19900101"},
+      {"710000199001010015", Resident, "台湾省|台湾省|台湾省", "", None, "M|19900101"},
+      {"010101199001010011", Resident, "||", "", None, "M|19900101"},
+      // 15 digits were never a permit's or a card's: the number made of them is a resident's.
+      {"810000940823002", Resident, "香港特别行政区|香港特别行政区|香港特别行政区", "", None, "F|19940823"},
+      {"911840800101001", Resident, "||", "", None, "M|19800101"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const IdReading reading = ReadIdNumber(c.text);
+    EXPECT_EQ(Verdict(reading), "number");
+    EXPECT_EQ(reading.Id.Kind(), c.kind);
+    const std::optional<IdQueryResult> result = Query(c.text);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->Kind, c.kind);
+    EXPECT_EQ(Utf8(result->Region.Province) + "|" + Utf8(result->Region.City) + "|" + Utf8(result->Region.County),
+              c.names);
+    EXPECT_EQ(Utf8(result->Nationality.Name), c.nationality);
+    EXPECT_EQ(result->Nationality.Status, c.status);
+    EXPECT_EQ(std::string(result->Sex == Sex::Female ? "F" : "M") + "|" + result->BirthDate, c.sexAndDate);
+  }
+}
+
+// Every kind has the check character of a resident identity number: a wrong
+// one is asked about, and after a yes the number keeps its kind.
+TEST_F(QueryIdNumberTest, ChecksTheCheckCharacterOfEveryKind) {
+  struct Case {
+    const char* text;
+    const char* verdict;
+    IdKind kind;
+  };
+  const Case cases[] = {
+      {"110101190001010015", "wrong check 4", IdKind::Resident},
+      {"810000199408230022", "wrong check 1", IdKind::HongKongMacaoPermit},
+      {"820000199501010010", "wrong check 7", IdKind::HongKongMacaoPermit},
+      {"830000199201300021", "wrong check 2", IdKind::TaiwanPermit},
+      {"911840198001010014", "wrong check 3", IdKind::ForeignPermanent},
+      {"911840198001010030", "wrong check X", IdKind::ForeignPermanent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Verdict(ReadIdNumber(c.text)), c.verdict);
+    EXPECT_EQ(Query(c.text)->Kind, c.kind);
+  }
+}
+
+// The whole list from iso-codes stands behind the nationality: every code
+// names a country, China and its regions excepted, and each name is the
+// list's.
+TEST(NationalityOfCode, IsTheCountryOfTheListOrSaysWhyNot) {
+  for (int n = 0; n < 1000; ++n) {
+    std::string code = std::to_string(n);
+    code.insert(0, 3 - code.size(), '0');
+    SCOPED_TRACE(code);
+    const Nationality nationality = NationalityOfCode(code);
+    const std::string_view country = CountryName(code);
+    if (code == "156" || code == "344" || code == "446" || code == "158") {
+      EXPECT_EQ(nationality.Status, NationalityStatus::NotForeign);
+      EXPECT_EQ(Utf8(nationality.Name), "非外国国籍代码 " + code);
+    } else if (country.empty()) {
+      EXPECT_EQ(nationality.Status, NationalityStatus::Unknown);
+      EXPECT_EQ(Utf8(nationality.Name), "未知国籍代码 " + code);
+    } else {
+      EXPECT_EQ(nationality.Status, NationalityStatus::Country);
+      EXPECT_EQ(nationality.Name, country);
+    }
+  }
 }
 
 // What a front end without boxes reads from the number: the 18 characters as

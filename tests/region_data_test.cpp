@@ -9,11 +9,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gbk.h"
 #include "region/code_levels.h"
 #include "region/code_lookup.h"
+#include "region/country_names.h"
 #include "region/embedded_tables.h"
 #include "region/gbk_codec.h"
 #include "region/gbk_text.h"
@@ -98,6 +100,22 @@ TEST(EmbeddedTables, AreTheirFilesInGbk) {
     const std::string gbk = Gbk(utf8);
     EXPECT_EQ(table.size(), gbk.size()) << name;
     EXPECT_TRUE(table == gbk) << name;  // not printed: 50 KB each
+  }
+}
+
+// The country names the build made from iso-codes: the Chinese of its zh_CN
+// catalog, the common name's where there is one (410 韩国, not 大韩民国), by
+// three-digit code; nothing for a code no country has, or for any other text.
+TEST(CountryNames, NameTheCountriesOfIso3166InChinese) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"156", "中国"},   {"840", "美国"}, {"392", "日本"},   {"410", "韩国"},   {"408", "朝鲜"},
+      {"826", "英国"},   {"276", "德国"}, {"643", "俄罗斯"}, {"004", "阿富汗"},  // the first code
+      {"894", "赞比亚"},                                                         // the last
+      {"000", ""},       {"999", ""},     {"001", ""},       {"830", ""},        // no country
+      {"84", ""},        {"0840", ""},    {"84a", ""},       {"", ""},           // no code
+  };
+  for (const auto& [code, name] : cases) {
+    EXPECT_EQ(Utf8(std::string(CountryName(code))), name) << code;
   }
 }
 

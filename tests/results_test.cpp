@@ -151,6 +151,61 @@ class ResultsTest : public quenlay::test::WindowTestBase {
     QCOMPARE(StatusText(*form), u"查询完毕"_qs);
   }
 
+  // ------------------------------------------------ kinds of number
+
+  // What each kind shows in the five labels ("|" between them) and the
+  // note of the label that says what the number is: none for a resident's.
+  void idPageKinds_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("labels");
+    QTest::addColumn<QString>("marked");  // the object name of the marked label, or empty
+    QTest::addColumn<QString>("note");
+    const QString permit = u"港澳台居民居住证号码（2018年起签发）"_qs;
+    const QString card = u"外国人永久居留身份证号码（2023年版）"_qs;
+    QTest::newRow("resident") << "110101199003070011" << u"北京市|市辖区|东城区|男|1990年03月07日"_qs << QString()
+                              << QString();
+    QTest::newRow("Hong Kong") << "810000199408230021" << u"香港特别行政区|||女|1994年08月23日"_qs << "Label6"
+                               << permit;
+    QTest::newRow("Macao") << "820000199501010017" << u"澳门特别行政区|||男|1995年01月01日"_qs << "Label6" << permit;
+    QTest::newRow("Taiwan") << "830000199201300022" << u"台湾地区|||女|1992年01月30日"_qs << "Label6" << permit;
+    QTest::newRow("foreigner") << "911840198001010013" << u"北京市|国籍：美国||男|1980年01月01日"_qs << "Label6"
+                               << card;
+    QTest::newRow("foreigner, unknown country")
+        << "911999198001010028" << u"北京市|国籍：未知国籍代码 999||女|1980年01月01日"_qs << "Label6" << card;
+    QTest::newRow("foreigner, no province 00")
+        << "900840198001010010" << u"|国籍：美国||男|1980年01月01日"_qs << "Label7" << card;
+  }
+
+  void idPageKinds() {
+    QFETCH(QString, number);
+    QFETCH(QString, labels);
+    QFETCH(QString, marked);
+    QFETCH(QString, note);
+    // After a number whose names are all marked, so that every old mark must go.
+    QueryId(WithCheck(u"22060419800101001"_qs));
+    QVERIFY(Result("Label8")->IsMarked());
+    BoxAnswerer answerer;
+    QueryId(number);
+    QCOMPARE(answerer.seen.size(), 0u);  // no box
+    QStringList shown;
+    for (const char* name : {"Label6", "Label7", "Label8", "Label9", "Label10"}) shown << Result(name)->text();
+    QCOMPARE(shown.join(u'|'), labels);
+    for (const char* name : {"Label6", "Label7", "Label8"}) {
+      ResultLabel* label = Result(name);
+      const QString expected = marked == QLatin1String(name) ? note : QString();
+      QCOMPARE(label->toolTip(), expected);
+      QCOMPARE(label->accessibleDescription(), expected);
+      QCOMPARE(label->IsMarked(), !expected.isEmpty());
+      QCOMPARE(label->palette().color(QPalette::WindowText) != PlainColour(), !expected.isEmpty());
+    }
+    if (!marked.isEmpty()) {
+      const QString name = marked == u"Label6"_qs ? u"省份"_qs : u"城市"_qs;
+      QCOMPARE(AccessibleName(Result(qPrintable(marked))), name + u"："_qs + Result(qPrintable(marked))->text());
+    }
+    QCOMPARE(StatusText(*form), u"查询完毕"_qs);
+    QCOMPARE(FocusName(*form), u"Edit1"_qs);
+  }
+
   void prefixPageNamesTheLatestName() {
     QueryPrefix(u"469025"_qs);
     ResultLabel* line = Result("Label17");

@@ -23,6 +23,7 @@
 
 #include "idnumber/birth_date.h"
 #include "idnumber/check_digit.h"
+#include "idnumber/id_kind.h"
 #include "idnumber/id_query.h"
 #include "messages/messages.h"
 #include "region/code_lookup.h"
@@ -196,6 +197,18 @@ QString HistoryNote(const quenlay::NameSource& source, std::optional<int> birthY
                             : texts::HistoryNote(source.FirstYear, source.LastYear));
 }
 
+// The note on a number of another kind than a resident identity number;
+// empty for a resident's.
+QString KindNote(quenlay::IdKind kind) {
+  switch (kind) {
+    case quenlay::IdKind::Resident: return {};
+    case quenlay::IdKind::HongKongMacaoPermit:
+    case quenlay::IdKind::TaiwanPermit: return FromUtf8(texts::kPermitNote);
+    case quenlay::IdKind::ForeignPermanent: return FromUtf8(texts::kForeignCardNote);
+  }
+  return {};
+}
+
 // The note on a birth date YYYYMMDD that is no real day or lies after today.
 QString BirthDateNote(std::string_view digits) {
   const QDate today = QDate::currentDate();
@@ -336,13 +349,23 @@ void TForm1::Button1Click() {
   }
   const quenlay::IdQueryResult result = quenlay::QueryIdNumber(reading.Id, FTables);
   const quenlay::RegionNames& region = result.Region;
+  // A permit names its region and a foreigner's card its accepting province
+  // in the province label, and the card its holder's nationality in the city
+  // label; the other labels stay empty.
+  const bool foreignCard = result.Kind == quenlay::IdKind::ForeignPermanent;
   SetLabel(Label6, FromGbk(region.Province));
-  SetLabel(Label7, FromGbk(region.City));
+  SetLabel(Label7,
+           foreignCard ? FromUtf8(texts::kNationality) + FromGbk(result.Nationality.Name) : FromGbk(region.City));
   SetLabel(Label8, FromGbk(region.County));
   const int birthYear = reading.Id.BirthYear();
   MarkHistory(Label6, HistoryNote(region.ProvinceSource, birthYear));
   MarkHistory(Label7, HistoryNote(region.CitySource, birthYear));
   MarkHistory(Label8, HistoryNote(region.CountySource, birthYear));
+  // What kind of number it is, marked as a history name is, on the province
+  // label; on the nationality when no province has the card's code.
+  if (const QString note = KindNote(result.Kind); !note.isEmpty()) {
+    MarkHistory(Label6->text().isEmpty() ? Label7 : Label6, note);
+  }
   SetLabel(Label9, FromUtf8(messages::SexName(result.Sex)));
   SetLabel(Label10, FromUtf8(texts::BirthDateText(result.BirthDate)));
   MarkResult(Label10, BirthDateNote(result.BirthDate), kInvalidDateColour);

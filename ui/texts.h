@@ -78,6 +78,13 @@ inline std::string ChosenNameNote(std::string_view code, std::string_view name, 
   return note;
 }
 
+// The notes on the province label of a number that is no resident identity
+// number (idnumber/id_kind.h), and the words before a foreigner's
+// nationality in the city label: "国籍：美国".
+inline constexpr std::string_view kPermitNote = "港澳台居民居住证号码（2018年起签发）";
+inline constexpr std::string_view kForeignCardNote = "外国人永久居留身份证号码（2023年版）";
+inline constexpr std::string_view kNationality = "国籍：";
+
 // The note on a birth date that is no real day, or after today.
 inline constexpr std::string_view kNoSuchDay = "出生日期无效：没有这一天";
 inline constexpr std::string_view kAfterToday = "出生日期无效：晚于今天";
