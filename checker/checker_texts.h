@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,21 @@ inline constexpr std::string_view kStoredAsDate = "这个单元格存的是日�
 inline constexpr std::string_view kStoredAsFormula =
     "这个单元格是公式，不是输入的号码（input "
     "为公式上次算出的值，没有时为公式本身）：请复制后“粘贴为值”，并把单元格设为“文本”";
+
+// The hint of a row whose birth date is not valid (nothing else said of it).
+inline std::string DateAfterToday(int year, unsigned month, unsigned day) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02u-%02u", year, month, day);
+  return std::string("出生日期晚于检查日期（") + date + "）";
+}
+inline constexpr std::string_view kNoYearZero = "出生日期不存在：没有 0000 年";
+inline std::string NoSuchMonth(std::uint32_t month) { return "出生日期不存在：没有" + std::to_string(month) + "月"; }
+inline std::string NoSuchDay(std::uint32_t month, std::uint32_t day) {
+  return "出生日期不存在：" + std::to_string(month) + "月没有" + std::to_string(day) + "日";
+}
+// A foreigner's nationality where the city's name would stand, as the ID
+// page shows it.
+inline std::string Nationality(std::string_view name) { return "国籍：" + std::string(name); }
 
 // Written after the first 1024 bytes of a longer row's input field.
 inline std::string CutMark(std::uint64_t length) { return "…(共 " + std::to_string(length) + " 字节)"; }
@@ -182,7 +198,6 @@ inline constexpr std::string_view kSummarySheet = "汇总";
 inline constexpr std::string_view kSummaryStatus = "状态";
 inline constexpr std::string_view kSummaryRows = "行数";
 inline constexpr std::string_view kSummaryAll = "共计";
-inline constexpr std::string_view kSummaryOkBadDate = "ok 中出生日期无效";
 // The cells of a row as a message shows them: each in quotes, long ones
 // and a long row cut.
 inline std::string ShownCells(const std::vector<std::string>& cells) {

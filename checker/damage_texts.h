@@ -13,6 +13,8 @@ namespace quenlay::checker_texts {
 
 // ------------------------------------------------------------ hints
 
+inline constexpr std::string_view kHintOldForeignCard =
+    "像是旧版外国人永久居留身份证号码（3 个字母加 12 位数字），它没有校验码，无法检查；2023 年起签发的新版为 18 位";
 inline constexpr std::string_view kHintEmpty = "没有号码（空单元格或空行）：请补上号码，不需要的行可以删去";
 inline constexpr std::string_view kHintScientificNotation =
     "号码被电子表格存成了数字并显示为科学计数法，后几位已经丢失，无法复原：请在电子表格中把该列设为“文本”后重新输入号"

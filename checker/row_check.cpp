@@ -208,10 +208,49 @@ const CheckedRow& RowChecker::CheckStored(std::string_view utf8, StoredAs stored
 
 // The hint of a row the window's rules turned down, from the text they read.
 void RowChecker::SetHint(std::string_view gbk) {
+  if (LooksLikeOldForeignCard(gbk)) {
+    row_.Hint = checker_texts::kHintOldForeignCard;
+    return;
+  }
   const EntryDamage damage = DiagnoseEntry(gbk);
   if (damage == EntryDamage::None) return;
   row_.hint_ = checker_texts::DamageHints(damage);
   row_.Hint = row_.hint_;
+}
+
+// Why a birth date is not valid, when nothing else is said of the row:
+// the day it names does not exist, or is after the day of the check.
+void RowChecker::SetDateHint(BirthDateProblem problem, std::string_view digits) {
+  if (!row_.Hint.empty()) return;
+  const std::uint32_t year = *DigitsValue(digits.substr(0, 4));
+  const std::uint32_t month = *DigitsValue(digits.substr(4, 2));
+  const std::uint32_t day = *DigitsValue(digits.substr(6, 2));
+  if (problem == BirthDateProblem::AfterToday) {
+    row_.hint_ = checker_texts::DateAfterToday(static_cast<int>(today_.year()), static_cast<unsigned>(today_.month()),
+                                               static_cast<unsigned>(today_.day()));
+  } else if (year == 0) {
+    row_.hint_ = checker_texts::kNoYearZero;
+  } else if (month < 1 || month > 12) {
+    row_.hint_ = checker_texts::NoSuchMonth(month);
+  } else {
+    row_.hint_ = checker_texts::NoSuchDay(month, day);
+  }
+  row_.Hint = row_.hint_;
+}
+
+// The names the ID page shows for a permit or a foreigner's card: the
+// permit's region, or the province that accepted the application and the
+// holder's nationality where the city's name would stand.
+const RegionText& RowChecker::KindNames(const IdNumber& id) {
+  const IdQueryResult result = QueryIdNumber(id, tables_);
+  kindNames_ = RegionText();
+  AppendUtf8FromGbk(result.Region.Province, kindNames_.Province);
+  row_.nationality_.clear();
+  AppendUtf8FromGbk(result.Nationality.Name, row_.nationality_);
+  row_.Nationality = row_.nationality_;
+  if (result.Kind == IdKind::ForeignPermanent) kindNames_.City = checker_texts::Nationality(row_.nationality_);
+  kindNames_.Plain = IsPlainText(kindNames_.Province) && IsPlainText(kindNames_.City);
+  return kindNames_;
 }
 
 // Four bytes of GB18030 are lead byte, digit, lead byte, digit. No GBK pair
@@ -235,6 +274,8 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length,
   row.Normalized = {};
   row.Number18 = {};
   row.Check = 0;
+  row.Kind = IdKind::Resident;
+  row.Nationality = {};
   row.Region = nullptr;
   row.Sex = {};
   row.BirthDate = {};
@@ -319,7 +360,8 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length,
   row.number18_[17] = id->Check;
   row.Number18 = std::string_view(row.number18_, 18);
   row.Check = id->Check;
-  row.Region = &names_.Names(id->AddressCode(), id->BirthYear());
+  row.Kind = id->Kind();
+  row.Region = row.Kind == IdKind::Resident ? &names_.Names(id->AddressCode(), id->BirthYear()) : &KindNames(*id);
   row.Sex = messages::SexName(id->HolderSex());
   const char* date = number.data() + 6;
   char* out = row.birthDate_;
@@ -329,7 +371,9 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length,
   out[7] = '-';
   std::memcpy(out + 8, date + 6, 2);
   row.BirthDate = std::string_view(row.birthDate_, 10);
-  row.DateValid = CheckBirthDate(id->BirthDate(), today_) == BirthDateProblem::None;
+  const BirthDateProblem problem = CheckBirthDate(id->BirthDate(), today_);
+  row.DateValid = problem == BirthDateProblem::None;
+  if (problem != BirthDateProblem::None) SetDateHint(problem, std::string_view(number).substr(6, 8));
   return row;
 }
 

@@ -14,6 +14,7 @@
 #include "checker/input_reader.h"
 #include "checker/text_codec.h"
 #include "idnumber/birth_date.h"
+#include "idnumber/id_kind.h"
 #include "idnumber/id_query.h"
 #include "region/code_lookup.h"
 #include "region/region_table.h"
@@ -143,6 +144,10 @@ struct CheckedRow {
   std::string_view Normalized;  // with normalising: what was undone before the check; empty when nothing
   std::string_view Number18;    // ok and wrong_check only, as the rest below
   char Check = 0;
+  IdKind Kind = IdKind::Resident;  // ok and wrong_check only
+  std::string_view Nationality;    // a foreigner's card: the holder's nationality; empty otherwise
+  // The names the ID page shows: of the address code, or, for a permit or a
+  // foreigner's card, what the page shows in their place.
   const RegionText* Region = nullptr;
   std::string_view Sex;        // 男 or 女
   std::string_view BirthDate;  // YYYY-MM-DD
@@ -160,6 +165,7 @@ struct CheckedRow {
   std::string input_;  // Input when it is not the text as given
   std::string hint_;
   std::string normalized_;
+  std::string nationality_;
   char number18_[18] = {};
   char birthDate_[10] = {};
 };
@@ -188,6 +194,8 @@ class RowChecker {
  private:
   const CheckedRow& CheckStored(std::string_view utf8, StoredAs stored);
   void SetHint(std::string_view gbk);
+  void SetDateHint(BirthDateProblem problem, std::string_view digits);
+  const RegionText& KindNames(const IdNumber& id);
 
   const RegionTables& tables_;
   InputEncoding encoding_;
@@ -200,6 +208,7 @@ class RowChecker {
   std::string gbk_;            // the row in GBK, as the window hands it to the query (when it is not the text)
   std::string normalizedGbk_;  // the row with its damage undone
   IdReading reading_;          // the last row's reading, its storage used again
+  RegionText kindNames_;       // the names shown for a permit or a foreigner's card
   CheckedRow row_;
 };
 

@@ -4,23 +4,28 @@
 #include <charconv>
 #include <iterator>
 
+#include "checker/result_words.h"
 #include "region/gbk_text.h"
 
 namespace quenlay::checker {
 
 namespace {
 
+namespace texts = checker_texts;
+
 // What a check field takes a value from.
 struct RowParts {
   const RowOrigin& Origin;
   const CheckedRow& Row;
   std::string_view Line;  // the line number's digits
+  FieldWords Words;
+  std::string& Scratch;  // for a value made for this row
 };
 
 enum class Presence : unsigned char { Always, SeveralFiles, Normalizing };
 
 struct CheckField {
-  std::string_view Name;
+  std::string_view Key;  // its name for programs; checker/result_words.h has its name for people
   Presence When;
   FieldValue (*Value)(const RowParts&);
 };
@@ -35,9 +40,18 @@ FieldValue RegionName(const RowParts& p) {
   return {p.Row.Region->*Name, p.Row.Region->Plain ? ValueKind::Plain : ValueKind::Text};
 }
 
+// Where the county's name came from: "2006", "1999" or "history:FIRST-LAST";
+// for people, "历史 FIRST-LAST".
+FieldValue CountySource(const RowParts& p) {
+  const FieldValue value = RegionName<&RegionText::CountySource>(p);
+  if (p.Words == FieldWords::Program || !value.Text.starts_with(texts::kHistoryKey)) return value;
+  p.Scratch.assign(texts::kHistoryWords).append(value.Text.substr(texts::kHistoryKey.size()));
+  return {p.Scratch, value.Kind};
+}
+
 // The check fields, in the order they are written. The status, number,
-// check character, sex and date are made of letters, digits, "-" and 男 or
-// 女: plain in every format.
+// check character, kind, sex and date are made of letters, digits, "-" and
+// Chinese words: plain in every format.
 constexpr CheckField kCheckFields[] = {
     {"file", Presence::SeveralFiles,
      [](const RowParts& p) {
@@ -51,7 +65,11 @@ constexpr CheckField kCheckFields[] = {
      [](const RowParts& p) {
        return FieldValue{p.Row.Input, p.Row.PlainInput ? ValueKind::Plain : ValueKind::FromInput};
      }},
-    {"status", Presence::Always, [](const RowParts& p) { return Plain(StatusName(p.Row.Status)); }},
+    {"status", Presence::Always,
+     [](const RowParts& p) {
+       return Plain(p.Words == FieldWords::Program ? StatusName(p.Row.Status)
+                                                   : texts::kStatusWords[static_cast<std::size_t>(p.Row.Status)]);
+     }},
     {"message", Presence::Always,
      [](const RowParts& p) {
        return FieldValue{p.Row.Message, p.Row.PlainMessage ? ValueKind::Plain : ValueKind::Text};
@@ -67,19 +85,37 @@ constexpr CheckField kCheckFields[] = {
     {"number18", Presence::Always, [](const RowParts& p) { return Plain(p.Row.Number18); }},
     {"check", Presence::Always,
      [](const RowParts& p) { return Plain(p.Row.Check ? std::string_view(&p.Row.Check, 1) : std::string_view()); }},
+    {"kind", Presence::Always,
+     [](const RowParts& p) {
+       if (p.Row.Number18.empty()) return FieldValue{};
+       return Plain(p.Words == FieldWords::Program ? texts::KindKey(p.Row.Kind) : texts::KindWords(p.Row.Kind));
+     }},
+    {"nationality", Presence::Always,
+     [](const RowParts& p) {
+       return FieldValue{p.Row.Nationality, ValueKind::Text};
+     }},
     {"province", Presence::Always, RegionName<&RegionText::Province>},
     {"city", Presence::Always, RegionName<&RegionText::City>},
     {"county", Presence::Always, RegionName<&RegionText::County>},
-    {"county_source", Presence::Always, RegionName<&RegionText::CountySource>},
+    {"county_source", Presence::Always, CountySource},
     {"sex", Presence::Always, [](const RowParts& p) { return Plain(p.Row.Sex); }},
     {"birth_date", Presence::Always, [](const RowParts& p) { return Plain(p.Row.BirthDate); }},
     {"date_valid", Presence::Always,
      [](const RowParts& p) {
-       return FieldValue{p.Row.DateValid ? (*p.Row.DateValid ? "true" : "false") : "", ValueKind::Truth};
+       if (!p.Row.DateValid) return FieldValue{{}, ValueKind::Truth};
+       if (p.Words == FieldWords::People) return Plain(*p.Row.DateValid ? texts::kTrueWords : texts::kFalseWords);
+       return FieldValue{*p.Row.DateValid ? "true" : "false", ValueKind::Truth};
      }},
 };
 
-constexpr std::string_view kClashPrefix = "quenlay_";
+// Every check field has its words for people.
+constexpr bool EveryFieldHasWords() {
+  for (const CheckField& field : kCheckFields) {
+    if (texts::FieldWords(field.Key) == field.Key) return false;
+  }
+  return true;
+}
+static_assert(EveryFieldHasWords(), "a check field without its name for people in checker/result_words.h");
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -91,7 +127,11 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-RowFields::RowFields(RowLayout layout) : inputColumns_(layout.InputColumns.size()) {
+RowFields::RowFields(RowLayout layout, FieldWords words) : words_(words), inputColumns_(layout.InputColumns.size()) {
+  const auto name = [words](std::size_t field) {
+    return words == FieldWords::Program ? kCheckFields[field].Key : texts::FieldWords(kCheckFields[field].Key);
+  };
+  const std::string_view clashPrefix = words == FieldWords::Program ? texts::kClashPrefix : texts::kClashPrefixWords;
   for (std::size_t i = 0; i < std::size(kCheckFields); ++i) {
     const Presence when = kCheckFields[i].When;
     if ((when == Presence::SeveralFiles && !layout.FileField) ||
@@ -105,15 +145,19 @@ RowFields::RowFields(RowLayout layout) : inputColumns_(layout.InputColumns.size(
   const auto clashes = [&](const std::string& prefix) {
     for (const std::string& column : layout.InputColumns) {
       for (const std::size_t field : checkFields_) {
-        if (SameName(TrimText(column), prefix + std::string(kCheckFields[field].Name))) return true;
+        if (SameName(TrimText(column), prefix + std::string(name(field)))) return true;
       }
     }
     return false;
   };
   std::string prefix;
-  while (clashes(prefix)) prefix += kClashPrefix;
+  while (clashes(prefix)) prefix += clashPrefix;
   names_ = std::move(layout.InputColumns);
-  for (const std::size_t field : checkFields_) names_.push_back(prefix + std::string(kCheckFields[field].Name));
+  for (const std::size_t field : checkFields_) {
+    names_.push_back(prefix + std::string(name(field)));
+    numbers_.push_back(kCheckFields[field].Key == "line");
+  }
+  numbers_.insert(numbers_.begin(), inputColumns_, false);
   values_.resize(names_.size());
 }
 
@@ -124,7 +168,8 @@ const std::vector<FieldValue>& RowFields::Values(const RowOrigin& origin, const 
                   ValueKind::FromInput};
   }
   const char* lineEnd = std::to_chars(line_, line_ + sizeof line_, origin.Line).ptr;
-  const RowParts parts{origin, row, std::string_view(line_, static_cast<std::size_t>(lineEnd - line_))};
+  const RowParts parts{origin, row, std::string_view(line_, static_cast<std::size_t>(lineEnd - line_)), words_,
+                       scratch_};
   FieldValue* value = values_.data() + inputColumns_;
   for (const std::size_t field : checkFields_) *value++ = kCheckFields[field].Value(parts);
   return values_;

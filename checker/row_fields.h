@@ -46,27 +46,37 @@ struct RowOrigin {
   const std::vector<std::string>* Columns = nullptr;
 };
 
+// Whose words the check fields' names and values are: the keys programs
+// read (CSV, TSV, JSON Lines), or the words of a workbook for people
+// (checker/result_words.h).
+enum class FieldWords { Program, People };
+
 // The names and values of the fields of a layout. A check field whose name
-// one of the input's columns has already gets the prefix "quenlay_", and so
-// do all the others with it (the prefix twice when a column has that name
-// too, and so on), so that no name comes twice.
+// one of the input's columns has already gets the prefix "quenlay_" ("检查"
+// for people), and so do all the others with it (the prefix twice when a
+// column has that name too, and so on), so that no name comes twice.
 class RowFields {
  public:
-  explicit RowFields(RowLayout layout);
+  explicit RowFields(RowLayout layout, FieldWords words = FieldWords::Program);
 
   // The fields' names, the input's columns first, as they are written.
   const std::vector<std::string>& Names() const { return names_; }
   std::size_t InputColumnCount() const { return inputColumns_; }
+  // Which fields hold numbers (the line's), in the order of Names().
+  const std::vector<bool>& NumberFields() const { return numbers_; }
 
   // The values of one row, in the order of Names(): views into the origin,
   // the row and this object, valid until the next call.
   const std::vector<FieldValue>& Values(const RowOrigin& origin, const CheckedRow& row);
 
  private:
+  FieldWords words_;
   std::size_t inputColumns_;
   std::vector<std::size_t> checkFields_;  // the check fields present, as indexes into the table
   std::vector<std::string> names_;
+  std::vector<bool> numbers_;
   std::vector<FieldValue> values_;
+  std::string scratch_;
   char line_[24] = {};  // the line number's digits
 };
 

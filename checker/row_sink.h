@@ -18,6 +18,9 @@ class RowSink {
  public:
   virtual ~RowSink() = default;
 
+  // Whose words the fields are in: a program's keys, or people's words.
+  virtual FieldWords Words() const { return FieldWords::Program; }
+
   // Begins the output with the fields' names: the header of CSV and TSV, the
   // workbook's first row.
   virtual Result<> Start(const RowFields& fields) = 0;

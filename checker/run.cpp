@@ -164,7 +164,7 @@ class Run {
     if (header && !options_.ResultsOnly) layout.InputColumns = *header;
     layout.FileField = options_.Files.size() > 1;
     layout.NormalizedField = options_.Normalize;
-    fields_.emplace(std::move(layout));
+    fields_.emplace(std::move(layout), sink_->Words());
     if (header) firstHeader_ = *header;
     firstHeaderFile_ = std::string(name);
     if (Result<> started = sink_->Start(*fields_); !started) {

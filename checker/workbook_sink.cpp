@@ -6,6 +6,7 @@
 
 #include "checker/checker_texts.h"
 #include "checker/platform.h"
+#include "checker/result_words.h"
 #include "checker/row_sink.h"
 #include "checker/tally.h"
 #include "checker/workbook_writer.h"
@@ -41,12 +42,14 @@ class WorkbookSink final : public RowSink {
     }
   }
 
+  FieldWords Words() const override { return FieldWords::People; }
+
   Result<> Start(const RowFields& fields) override {
-    writer_ = std::make_unique<WorkbookWriter>(path_, checker_texts::kRowsSheet, fields.Names());
-    if (writer_->Ok()) return {};
-    Failure failure{checker_texts::CannotCreate(shownName_, writer_->Error())};
+    writer_ = std::make_unique<WorkbookWriter>(path_, checker_texts::kRowsSheet, fields.Names(), fields.NumberFields());
+    const Result<> started = writer_->Started();
+    if (started) return {};
     writer_.reset();
-    return failure;
+    return Failure{checker_texts::CannotCreate(shownName_, started.Error())};
   }
 
   void Row(std::span<const FieldValue> values, const RowOrigin&, bool good) override {
@@ -64,15 +67,14 @@ class WorkbookSink final : public RowSink {
     std::vector<std::pair<std::string, std::string>> lines;
     lines.emplace_back(checker_texts::kSummaryStatus, checker_texts::kSummaryRows);
     for (std::size_t i = 0; i < kStatusCount; ++i) {
-      lines.emplace_back(kStatusNames[i], std::to_string(tally_.CountOf(static_cast<RowStatus>(i))));
+      lines.emplace_back(checker_texts::kStatusWords[i], std::to_string(tally_.CountOf(static_cast<RowStatus>(i))));
     }
-    lines.emplace_back(checker_texts::kSummaryOkBadDate, std::to_string(tally_.OkWithBadDate()));
+    lines.emplace_back(checker_texts::kSummaryOkBadDateWords, std::to_string(tally_.OkWithBadDate()));
     lines.emplace_back(checker_texts::kSummaryAll, std::to_string(tally_.Rows()));
     writer_->Summary(checker_texts::kSummarySheet, lines);
-    const bool closed = writer_->Close();
-    const std::string error = writer_->Error();
+    const Result<> closed = writer_->Close();
     writer_.reset();
-    if (!closed) return Failure{checker_texts::WriteError(error)};
+    if (!closed) return Failure{checker_texts::WriteError(closed.Error())};
     if (out_) return CopyToOutput();
     return {};
   }

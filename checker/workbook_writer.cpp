@@ -29,9 +29,11 @@ constexpr double kNarrowest = 8;
 constexpr double kWidest = 60;
 // What the XML of a sheet of rows holds beside its rows, at least: its
 // declaration, the frozen pane, the filter, the margins (about 640 bytes in
-// all) and a <col> of some 50 bytes for each column.
+// all) and a <col> of at least 55 bytes for each column.
 constexpr unsigned long long kSheetFrame = 500;
-constexpr unsigned long long kColumnFrame = 45;
+constexpr unsigned long long kColumnFrame = 55;
+// And a text column's <col> names its format: style="2", 10 bytes more.
+constexpr unsigned long long kTextColumnStyle = 10;
 // A pale red under every cell of a row to look into.
 constexpr lxw_color_t kShade = 0xFDE2DD;
 
@@ -167,12 +169,15 @@ struct WorkbookWriter::State {
   std::string path;
   std::string sheetName;
   std::vector<std::string> header;
+  std::vector<bool> numbers;  // of each column: numbers, not text
   std::uint32_t rowsPerSheet = 0;
 
   StagedFile staged;
   lxw_workbook* workbook = nullptr;
   lxw_format* bold = nullptr;
-  lxw_format* shade = nullptr;
+  lxw_format* text = nullptr;        // a text column's cells: "@", text
+  lxw_format* shadedText = nullptr;  // and those of a row to look into
+  lxw_format* shade = nullptr;       // a number column's cells of such a row
   std::vector<lxw_worksheet*> rowSheets;
   std::vector<lxw_row_t> lastRows;           // of each sheet of rows
   std::vector<unsigned long long> rowBytes;  // the XML of the rows of each, at the end
@@ -185,7 +190,7 @@ struct WorkbookWriter::State {
   bool closed = false;
   std::string error;
   std::string repaired;
-  std::string text;
+  std::string cellText;
 
   void Fail(std::string message) {
     if (failed) return;
@@ -218,8 +223,9 @@ struct WorkbookWriter::State {
   }
 
   bool WriteText(lxw_worksheet* sheet, lxw_row_t row, std::size_t column, std::string_view field, lxw_format* format) {
-    CellText(field, repaired, text);
-    const lxw_error result = worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), text.c_str(), format);
+    CellText(field, repaired, cellText);
+    const lxw_error result =
+        worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), cellText.c_str(), format);
     if (result != LXW_NO_ERROR) {
       Fail(checker_texts::CannotWriteWorkbook(path, LibraryError(result, 0)));
       return false;
@@ -250,7 +256,7 @@ struct WorkbookWriter::State {
       unz_file_info64 info{};
       whole = unzLocateFile(zip, name.c_str(), 1) == UNZ_OK &&
               unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
-              info.uncompressed_size >= rowBytes[i] + kSheetFrame + kColumnFrame * header.size();
+              info.uncompressed_size >= rowBytes[i] + kSheetFrame + ColumnsFrame();
     }
     if (zip != nullptr) unzClose(zip);
     return whole;
@@ -266,10 +272,23 @@ struct WorkbookWriter::State {
       for (std::size_t column = 0; column < columns.size(); ++column) {
         const double width = std::clamp(columns[column] + 2.0, kNarrowest, kWidest);
         worksheet_set_column(rowSheets[i], static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width,
-                             nullptr);
+                             IsNumberColumn(column) ? nullptr : text);
       }
     }
   }
+
+  bool Close();
+
+  // The bytes the <col> elements of a sheet take at least.
+  unsigned long long ColumnsFrame() const {
+    unsigned long long bytes = 0;
+    for (std::size_t column = 0; column < header.size(); ++column) {
+      bytes += kColumnFrame + (IsNumberColumn(column) ? 0 : kTextColumnStyle);
+    }
+    return bytes;
+  }
+
+  bool IsNumberColumn(std::size_t column) const { return column < numbers.size() && numbers[column]; }
 
   // Leaves no workbook behind: the temporary files of its sheets closed
   // (lxw_workbook_free does not), the staged file removed.
@@ -284,12 +303,14 @@ struct WorkbookWriter::State {
 };
 
 WorkbookWriter::WorkbookWriter(const std::string& utf8Path, std::string_view sheetName,
-                               const std::vector<std::string>& header, std::uint32_t rowsPerSheet)
+                               const std::vector<std::string>& header, std::vector<bool> numbers,
+                               std::uint32_t rowsPerSheet)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.path = utf8Path;
   s.sheetName = std::string(sheetName);
   s.header = header;
+  s.numbers = std::move(numbers);
   s.rowsPerSheet = std::clamp<std::uint32_t>(rowsPerSheet, 2, kMaxRowsPerSheet);
   for (const std::string& name : header) {
     s.repaired.clear();
@@ -320,6 +341,12 @@ WorkbookWriter::WorkbookWriter(const std::string& utf8Path, std::string_view she
   s.shade = workbook_add_format(s.workbook);
   format_set_pattern(s.shade, LXW_PATTERN_SOLID);
   format_set_bg_color(s.shade, kShade);
+  s.text = workbook_add_format(s.workbook);
+  format_set_num_format(s.text, "@");
+  s.shadedText = workbook_add_format(s.workbook);
+  format_set_num_format(s.shadedText, "@");
+  format_set_pattern(s.shadedText, LXW_PATTERN_SOLID);
+  format_set_bg_color(s.shadedText, kShade);
   s.StartSheet();
 }
 
@@ -327,7 +354,10 @@ WorkbookWriter::~WorkbookWriter() {
   if (state_) state_->Discard();
 }
 
-bool WorkbookWriter::Ok() const { return !state_->failed; }
+Result<> WorkbookWriter::Started() const {
+  if (state_->failed) return Failure{state_->error};
+  return {};
+}
 
 void WorkbookWriter::Row(const std::vector<std::string_view>& fields, bool shaded) {
   State& s = *state_;
@@ -341,13 +371,22 @@ void WorkbookWriter::Row(const std::vector<std::string_view>& fields, bool shade
   const bool measure = s.rowsSeen < kWidthRows;
   for (std::size_t column = 0; column < s.header.size(); ++column) {
     const std::string_view field = column < fields.size() ? fields[column] : std::string_view();
+    const bool number = s.IsNumberColumn(column);
+    lxw_format* const format = number ? (shaded ? s.shade : nullptr) : (shaded ? s.shadedText : s.text);
     if (field.empty()) {
       // A blank cell only to carry the shade, so that it runs across the row.
-      if (shaded) worksheet_write_blank(sheet, row, static_cast<lxw_col_t>(column), s.shade);
+      if (shaded) worksheet_write_blank(sheet, row, static_cast<lxw_col_t>(column), format);
       continue;
     }
-    if (!s.WriteText(sheet, row, column, field, shaded ? s.shade : nullptr)) return;
-    if (measure) s.columns[column] = std::max(s.columns[column], ColumnsOf(s.text));
+    // A count of at most 15 digits is a number a spreadsheet holds whole.
+    if (number && field.size() <= 15 && AllDigits(field)) {
+      worksheet_write_number(sheet, row, static_cast<lxw_col_t>(column), static_cast<double>(*DigitsValue64(field)),
+                             format);
+      if (measure) s.columns[column] = std::max(s.columns[column], static_cast<int>(field.size()));
+      continue;
+    }
+    if (!s.WriteText(sheet, row, column, field, format)) return;
+    if (measure) s.columns[column] = std::max(s.columns[column], ColumnsOf(s.cellText));
   }
   s.lastRows.back() = row;
   ++s.nextRow;
@@ -378,7 +417,7 @@ void WorkbookWriter::Summary(std::string_view sheetName,
     lxw_format* format = i == 0 ? s.bold : nullptr;
     const auto& [label, count] = lines[i];
     if (!s.WriteText(s.summary, row, 0, label, format)) return;
-    labelColumns = std::max(labelColumns, ColumnsOf(s.text));
+    labelColumns = std::max(labelColumns, ColumnsOf(s.cellText));
     // A count is a number, so that it can be summed; 15 digits are as many
     // as a spreadsheet keeps.
     if (i > 0 && !count.empty() && count.size() <= 15 && AllDigits(count)) {
@@ -386,15 +425,22 @@ void WorkbookWriter::Summary(std::string_view sheetName,
       countColumns = std::max(countColumns, static_cast<int>(count.size()));
     } else {
       if (!s.WriteText(s.summary, row, 1, count, format)) return;
-      countColumns = std::max(countColumns, ColumnsOf(s.text));
+      countColumns = std::max(countColumns, ColumnsOf(s.cellText));
     }
   }
   worksheet_set_column(s.summary, 0, 0, std::clamp(labelColumns + 2.0, kNarrowest, kWidest), nullptr);
   worksheet_set_column(s.summary, 1, 1, std::clamp(countColumns + 2.0, kNarrowest, kWidest), nullptr);
 }
 
-bool WorkbookWriter::Close() {
-  State& s = *state_;
+Result<> WorkbookWriter::Close() {
+  if (state_->Close()) return {};
+  return Failure{state_->error};
+}
+
+// Writes the workbook out and puts it in its place; false with the reason
+// in `error`.
+bool WorkbookWriter::State::Close() {
+  State& s = *this;
   if (s.closed) return !s.failed;
   s.closed = true;
   if (s.workbook == nullptr) return false;
@@ -440,7 +486,5 @@ bool WorkbookWriter::Close() {
   }
   return true;
 }
-
-const std::string& WorkbookWriter::Error() const { return state_->error; }
 
 }  // namespace quenlay::checker

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "checker/result.h"
 #include "checker/spreadsheet_limits.h"
 
 namespace quenlay::checker {
@@ -22,27 +23,32 @@ class WorkbookWriter {
   static constexpr std::uint32_t kMaxRowsPerSheet = spreadsheet::kMaxRows;
 
   // Starts a workbook at `utf8Path` with a sheet of rows named `sheetName`;
-  // its first row is `header`, frozen and with a filter over every row.
+  // its first row is `header`, frozen and with a filter over every row. The
+  // columns `numbers` marks hold numbers; the others are text columns, whose
+  // cells (the empty ones too) take the format "text", so that a number typed
+  // into them stays text.
   // A sheet holds at most 1,048,576 rows: the rows after that go on to a
   // sheet named `sheetName` + " (2)" and so on, each with the header again
   // (`rowsPerSheet`, header included, lets the tests fill sheets sooner).
   // The workbook is written to a new file in the same folder and takes the
   // place of `utf8Path` only when it is whole, so that a file already there
   // stays as it was when writing fails; that the file cannot be made (no such
-  // folder, no permission) shows at once, in Ok().
+  // folder, no permission) shows at once, in Started().
   WorkbookWriter(const std::string& utf8Path, std::string_view sheetName, const std::vector<std::string>& header,
-                 std::uint32_t rowsPerSheet = kMaxRowsPerSheet);
+                 std::vector<bool> numbers = {}, std::uint32_t rowsPerSheet = kMaxRowsPerSheet);
   ~WorkbookWriter();
   WorkbookWriter(const WorkbookWriter&) = delete;
   WorkbookWriter& operator=(const WorkbookWriter&) = delete;
 
-  // False with a message in Error() when the workbook could not be started.
-  bool Ok() const;
+  // A failure, with its message in Chinese, when the workbook could not be
+  // started, or a row could not be written since.
+  Result<> Started() const;
 
   // One row of UTF-8 fields, as many as the header has (fewer: the rest
   // empty; more: the rest left out); `shaded` rows get a light fill so that
-  // they stand out. Each field is a text cell showing it as it stands; one
-  // longer than the 32,767 characters a cell holds is cut and ends in "…".
+  // they stand out. A field of a number column that is all digits is a
+  // number cell; every other field is a text cell showing it as it stands,
+  // one longer than the 32,767 characters a cell holds cut and ending in "…".
   void Row(const std::vector<std::string_view>& fields, bool shaded);
 
   // A second sheet named `sheetName`: two columns, a label and a count per
@@ -50,12 +56,10 @@ class WorkbookWriter {
   // they can be summed. Comes after the last row.
   void Summary(std::string_view sheetName, const std::vector<std::pair<std::string, std::string>>& lines);
 
-  // Writes the workbook out. False with the reason in Error() (in Chinese,
-  // with the system's words where there are some). Without it, the
-  // destructor leaves no file behind.
-  bool Close();
-
-  const std::string& Error() const;
+  // Writes the workbook out; a failure says why (in Chinese, with the
+  // system's words where there are some). Without it, the destructor leaves
+  // no file behind.
+  Result<> Close();
 
  private:
   struct State;

@@ -52,17 +52,18 @@ TEST(RowWriter, QuotesAndEscapesFieldsForEachFormat) {
     std::string row;
   };
   const Case cases[] = {
-      {OutputFormat::Csv, "a,b", "7,\"a,b\",wrong_length," + wrong + ",,,,,,,,,,\n"},
-      {OutputFormat::Csv, "say \"x\"", "7,\"say \"\"x\"\"\",wrong_length," + wrong + ",,,,,,,,,,\n"},
-      {OutputFormat::Csv, "a\r\nb", "7,\"a\r\nb\",wrong_length," + wrong + ",,,,,,,,,,\n"},
-      {OutputFormat::Csv, "a\tb\\", "7,a\tb\\,wrong_length," + wrong + ",,,,,,,,,,\n"},
+      {OutputFormat::Csv, "a,b", "7,\"a,b\",wrong_length," + wrong + ",,,,,,,,,,,,\n"},
+      {OutputFormat::Csv, "say \"x\"", "7,\"say \"\"x\"\"\",wrong_length," + wrong + ",,,,,,,,,,,,\n"},
+      {OutputFormat::Csv, "a\r\nb", "7,\"a\r\nb\",wrong_length," + wrong + ",,,,,,,,,,,,\n"},
+      {OutputFormat::Csv, "a\tb\\", "7,a\tb\\,wrong_length," + wrong + ",,,,,,,,,,,,\n"},
       {OutputFormat::Tsv, std::string("\\\t\n\r\0\"", 6),
-       "7\t\\\\\\t\\n\\r\\0\"\twrong_length\t" + wrong + "\t\t\t\t\t\t\t\t\t\t\n"},
+       "7\t\\\\\\t\\n\\r\\0\"\twrong_length\t" + wrong + "\t\t\t\t\t\t\t\t\t\t\t\t\n"},
       {OutputFormat::Jsonl, std::string("\"\\/\b\f\n\r\t\x01\x1f\0\x7f", 12),
        "{\"line\":7,\"input\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\\u0000\x7f\",\"status\":\"wrong_length\","
        "\"message\":\"" +
            wrong +
-           "\",\"hint\":\"\",\"number18\":\"\",\"check\":\"\",\"province\":\"\",\"city\":\"\","
+           "\",\"hint\":\"\",\"number18\":\"\",\"check\":\"\",\"kind\":\"\",\"nationality\":\"\","
+           "\"province\":\"\",\"city\":\"\","
            "\"county\":\"\",\"county_source\":\"\",\"sex\":\"\",\"birth_date\":\"\",\"date_valid\":null}\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Written(c.format, c.input), c.row) << testing::PrintToString(c.input);
@@ -108,7 +109,7 @@ TEST(RowWriter, KeepsTheInputsColumnsBeforeTheCheckFields) {
   const RowOrigin origin{"名单.csv", 5, &columns};
   const std::string fields =
       "5,\xEF\xBC\x91"
-      "10101199003070011,ok,,,全角数字改为半角,110101199003070011,1,北京市,市辖区,东城区,2006,男,"
+      "10101199003070011,ok,,,全角数字改为半角,110101199003070011,1,resident,,北京市,市辖区,东城区,2006,男,"
       "1990-03-07,true\n";
   struct Case {
     std::vector<std::string> names;
@@ -119,13 +120,15 @@ TEST(RowWriter, KeepsTheInputsColumnsBeforeTheCheckFields) {
   const Case cases[] = {
       {{"姓名", "备注", "说明"},
        OutputFormat::Csv,
-       "姓名,备注,说明,file,line,input,status,message,hint,normalized,number18,check,province,city,county,"
+       "姓名,备注,说明,file,line,input,status,message,hint,normalized,number18,check,kind,nationality,province,city,"
+       "county,"
        "county_source,sex,birth_date,date_valid\n",
        "张三,'=1+1,\"a,\"\"b\"\"\n\",名单.csv," + fields},
       {{"姓名", "Status", "=说明"},
        OutputFormat::Csv,
        "姓名,Status,'=说明,quenlay_file,quenlay_line,quenlay_input,quenlay_status,quenlay_message,quenlay_hint,"
-       "quenlay_normalized,quenlay_number18,quenlay_check,quenlay_province,quenlay_city,quenlay_county,"
+       "quenlay_normalized,quenlay_number18,quenlay_check,quenlay_kind,quenlay_nationality,quenlay_province,"
+       "quenlay_city,quenlay_county,"
        "quenlay_county_source,quenlay_sex,quenlay_birth_date,quenlay_date_valid\n",
        "张三,'=1+1,\"a,\"\"b\"\"\n\",名单.csv," + fields},
       // A column that has the prefix already: twice, so no name comes twice.
@@ -133,7 +136,8 @@ TEST(RowWriter, KeepsTheInputsColumnsBeforeTheCheckFields) {
        OutputFormat::Csv,
        "line,Quenlay_Hint ,x,quenlay_quenlay_file,quenlay_quenlay_line,quenlay_quenlay_input,"
        "quenlay_quenlay_status,quenlay_quenlay_message,quenlay_quenlay_hint,quenlay_quenlay_normalized,"
-       "quenlay_quenlay_number18,quenlay_quenlay_check,quenlay_quenlay_province,quenlay_quenlay_city,"
+       "quenlay_quenlay_number18,quenlay_quenlay_check,quenlay_quenlay_kind,quenlay_quenlay_nationality,"
+       "quenlay_quenlay_province,quenlay_quenlay_city,"
        "quenlay_quenlay_county,quenlay_quenlay_county_source,quenlay_quenlay_sex,quenlay_quenlay_birth_date,"
        "quenlay_quenlay_date_valid\n",
        "张三,'=1+1,\"a,\"\"b\"\"\n\",名单.csv," + fields},
@@ -154,14 +158,16 @@ TEST(RowWriter, KeepsTheInputsColumnsBeforeTheCheckFields) {
 TEST(RowWriter, WritesEveryFieldOfACheckedNumber) {
   EXPECT_EQ(
       Written(OutputFormat::Csv, "132201198101010019"),
-      "7,132201198101010019,ok,,,132201198101010019,9,河北省,邢台地区,邢台市,history:1981-1982,男,1981-01-01,true\n");
-  EXPECT_EQ(
-      Written(OutputFormat::Tsv, "11010119900307002x"),
-      "7\t11010119900307002x\tok\t\t\t11010119900307002X\tX\t北京市\t市辖区\t东城区\t2006\t女\t1990-03-07\ttrue\n");
+      "7,132201198101010019,ok,,,132201198101010019,9,resident,,河北省,邢台地区,邢台市,history:1981-1982,男,1981-01-"
+      "01,true\n");
+  EXPECT_EQ(Written(OutputFormat::Tsv, "11010119900307002x"),
+            "7\t11010119900307002x\tok\t\t\t11010119900307002X\tX\tresident\t\t北京市\t市辖区\t东城区\t2006\t女\t1990-"
+            "03-07\ttrue\n");
   EXPECT_EQ(Written(OutputFormat::Jsonl, "110221198013450021"),
             "{\"line\":7,\"input\":\"110221198013450021\",\"status\":\"wrong_check\",\"message\":\"" +
                 messages::WrongCheckQuestion('2') +
-                "\",\"hint\":\"\",\"number18\":\"110221198013450022\",\"check\":\"2\",\"province\":\"北京市\",\"city\":"
+                "\",\"hint\":\"出生日期不存在：没有13月\",\"number18\":\"110221198013450022\",\"check\":\"2\","
+                "\"kind\":\"resident\",\"nationality\":\"\",\"province\":\"北京市\",\"city\":"
                 "\"县\","
                 "\"county\":\"昌平县\",\"county_source\":\"1999\",\"sex\":\"女\",\"birth_date\":\"1980-13-45\","
                 "\"date_valid\":false}\n");
@@ -173,20 +179,48 @@ TEST(RowWriter, WritesTheHistorysNameWhereItContradictsTheList) {
   const struct {
     std::string seventeen;
     std::string fields;  // province to date_valid
+    std::string hint;    // why the date is not valid
   } cases[] = {
-      {"46902520100101001", "海南省,省直辖县级行政单位,白沙黎族自治县,history:2001-2024,男,2010-01-01,true"},
-      {"41030720220101001", "河南省,洛阳市,偃师区,history:2021-2024,男,2022-01-01,true"},
-      {"23270120190101001", "黑龙江省,大兴安岭地区,漠河市,history:2018-2024,男,2019-01-01,true"},
-      {"15020619900101001", "内蒙古自治区,包头市,白云鄂博矿区,history:1983-2024,男,1990-01-01,true"},
-      {"42060020150101001", "湖北省,襄樊市,襄樊市,2006,男,2015-01-01,true"},
-      {"11010120130230001", "北京市,市辖区,东城区,2006,男,2013-02-30,false"},
-      {"11010100000101001", "北京市,市辖区,东城区,2006,男,0000-01-01,false"},
+      {"46902520100101001", "海南省,省直辖县级行政单位,白沙黎族自治县,history:2001-2024,男,2010-01-01,true", ""},
+      {"41030720220101001", "河南省,洛阳市,偃师区,history:2021-2024,男,2022-01-01,true", ""},
+      {"23270120190101001", "黑龙江省,大兴安岭地区,漠河市,history:2018-2024,男,2019-01-01,true", ""},
+      {"15020619900101001", "内蒙古自治区,包头市,白云鄂博矿区,history:1983-2024,男,1990-01-01,true", ""},
+      {"42060020150101001", "湖北省,襄樊市,襄樊市,2006,男,2015-01-01,true", ""},
+      {"11010120130230001", "北京市,市辖区,东城区,2006,男,2013-02-30,false", "出生日期不存在：2月没有30日"},
+      {"11010100000101001", "北京市,市辖区,东城区,2006,男,0000-01-01,false", "出生日期不存在：没有 0000 年"},
+      {"11010120250101001", "北京市,市辖区,东城区,2006,男,2025-01-01,false", "出生日期晚于检查日期（2024-06-30）"},
   };
   for (const auto& c : cases) {
     const std::string number = WithCheck(c.seventeen);
     EXPECT_EQ(Written(OutputFormat::Csv, number),
-              "7," + number + ",ok,,," + number + "," + number.back() + "," + c.fields + "\n");
+              "7," + number + ",ok,," + c.hint + "," + number + "," + number.back() + ",resident,," + c.fields + "\n");
   }
+}
+
+// Residence permits and foreigners' cards: their kind, and the names the ID
+// page shows for them where the names of a region would stand.
+TEST(RowWriter, WritesTheKindOfEachNumber) {
+  const struct {
+    std::string seventeen;
+    std::string fields;  // kind to county_source
+  } cases[] = {
+      {"11010119900307001", "resident,,北京市,市辖区,东城区,2006"},
+      {"81000019920130002", "hk_macao_permit,,香港特别行政区,,,"},
+      {"82000019920130002", "hk_macao_permit,,澳门特别行政区,,,"},
+      {"83000019920130002", "taiwan_permit,,台湾地区,,,"},
+      {"91184019900101001", "foreign_permanent,美国,北京市,国籍：美国,,"},
+      {"94499919900101001", "foreign_permanent,未知国籍代码 999,广东省,国籍：未知国籍代码 999,,"},
+  };
+  for (const auto& c : cases) {
+    const std::string number = WithCheck(c.seventeen);
+    const std::string row = Written(OutputFormat::Csv, number);
+    EXPECT_NE(row.find("," + std::string(1, number.back()) + "," + c.fields + ","), std::string::npos) << row;
+  }
+  // The older card has no check character to test, and the hint says so.
+  EXPECT_NE(Written(OutputFormat::Csv, "USA123456789012")
+                .find(",not_digits,前15位身份证号码必须为数字,像是旧版外国人永久居留身份证号码"),
+            std::string::npos)
+      << Written(OutputFormat::Csv, "USA123456789012");
 }
 
 // --------------------------------------------------------- the command line

@@ -49,15 +49,16 @@ std::string FromCore(const std::string& text) {
   } else {
     const IdNumber& id = reading.Id;
     const IdQueryResult result = QueryIdNumber(id, Tables());
-    // quenlay-check does not tell the kinds of number yet: it names the
-    // address code of every number as the query names a resident's.
-    const RegionNames names = ResolveIdRegion(Tables(), id.AddressCode(), id.BirthYear());
+    const RegionNames& names = result.Region;
+    // A foreigner's nationality stands where the city's name would.
+    const std::string city =
+        result.Kind == IdKind::ForeignPermanent ? "国籍：" + Utf8(result.Nationality.Name) : Utf8(names.City);
     f = {reading.WrongCheck ? "wrong_check" : "ok",
          reading.WrongCheck ? messages::WrongCheckQuestion(id.Check) : "",
          id.Number.substr(0, 17) + id.Check,
          std::string(1, id.Check),
          Utf8(names.Province),
-         Utf8(names.City),
+         city,
          Utf8(names.County),
          names.County.empty() ? "" : NameSourceText(names.CountySource),
          std::string(messages::SexName(result.Sex)),

@@ -276,8 +276,8 @@ TEST(Run, SeveralFilesSayWhichFileARowCameFrom) {
   const RunResult result = Check({"a.txt", "b.txt"}, {}, {{"a.txt", kGood + "\n"}, {"b.txt", kWrong + "\n" + kGood}});
   EXPECT_EQ(result.exit, 1);
   EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
-            "file,line,input,status,message,hint,number18,check,province,city,county,county_source,sex,birth_date,"
-            "date_valid");
+            "file,line,input,status,message,hint,number18,check,kind,nationality,province,city,county,county_source,"
+            "sex,birth_date,date_valid");
   std::vector<std::string> files;
   for (std::size_t at = result.out.find('\n') + 1; at < result.out.size(); at = result.out.find('\n', at) + 1) {
     const std::string file = result.out.substr(at, result.out.find(',', at) - at);
@@ -353,18 +353,21 @@ TEST(Run, WritesAWorkbookOfTextCellsAndReadsItBack) {
     std::vector<std::string> texts;
     auto next = reader.NextRow(row);
     for (; next && *next; next = reader.NextRow(row)) {
-      for (const Cell& cell : row.Cells) {
-        EXPECT_TRUE(cell.Kind == CellKind::Text || cell.Kind == CellKind::Empty) << cell.Text;
+      // Text cells, but for the line's number after the header.
+      for (std::size_t i = 0; i < row.Cells.size(); ++i) {
+        const CellKind kind = row.Number > 1 && i == 2 ? CellKind::Number : CellKind::Text;
+        EXPECT_TRUE(row.Cells[i].Kind == kind || row.Cells[i].Kind == CellKind::Empty) << row.Cells[i].Text;
       }
       const auto at = [&row](std::size_t i) { return i < row.Cells.size() ? row.Cells[i].Text : std::string(); };
-      texts.push_back(at(0) + "|" + at(1) + "|" + at(4) + "|" + at(7));
+      texts.push_back(at(0) + "|" + at(1) + "|" + at(2) + "|" + at(4) + "|" + at(7));
     }
     EXPECT_TRUE(next) << next.Error();
-    EXPECT_EQ(texts, (std::vector<std::string>{"姓名|身份证号码|status|number18", "张三|" + kGood + "|ok|" + kGood,
-                                               "李四|=1+1|wrong_length|"}));
+    // The words of a workbook are for people.
+    EXPECT_EQ(texts, (std::vector<std::string>{"姓名|身份证号码|行号|状态|18位号码",
+                                               "张三|" + kGood + "|2|正确|" + kGood, "李四|=1+1|3|位数不对|"}));
   }
   // Read as an input: the numbers are text, so the rules read them.
-  const RunResult read = Check({"--column", "number18", "--results-only", path});
+  const RunResult read = Check({"--column", "18位号码", "--results-only", path});
   EXPECT_EQ(read.exit, 1) << read.err;
   EXPECT_EQ(Statuses(read.out), (std::vector<std::string>{"2:ok", "3:wrong_length"}));
   std::filesystem::remove(result);

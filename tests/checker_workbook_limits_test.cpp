@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -184,7 +184,7 @@ TEST_F(WorkbookWriterTest, WritesEveryFieldAsTheTextItIs) {
   expected.sheets.push_back({"检查结果", {kHeader}, {}});
   {
     WorkbookWriter writer(path.string(), "检查结果", kHeader);
-    ASSERT_TRUE(writer.Ok()) << writer.Error();
+    ASSERT_TRUE(writer.Started()) << writer.Started().Error();
     int line = 0;
     for (const Case& c : cases) {
       std::vector<std::string> fields = CheckedRow(++line, "110101199003070011");
@@ -207,7 +207,8 @@ TEST_F(WorkbookWriterTest, WritesEveryFieldAsTheTextItIs) {
     writer.Summary(
         "汇总",
         {{"项目", "数量"}, {"行数", "21"}, {"ok", "0"}, {"wrong_length", "12345678901234567890"}, {"耗时", "1.5 秒"}});
-    ASSERT_TRUE(writer.Close()) << writer.Error();
+    const Result<> closed = writer.Close();
+    ASSERT_TRUE(closed) << closed.Error();
   }
   expected.widths = {{"number18", {18, 24}}, {"line", {6, 12}}, {"province", {8, 12}}};
   expected.summaryName = "汇总";
@@ -250,7 +251,8 @@ TEST_F(WorkbookWriterTest, CutsAFieldLongerThanACellHoldsAtACharacter) {
       expected.sheets[0].rows.push_back({c.shown.empty() ? c.field : c.shown});
       expected.sheets[0].shaded.push_back(false);
     }
-    ASSERT_TRUE(writer.Close()) << writer.Error();
+    const Result<> closed = writer.Close();
+    ASSERT_TRUE(closed) << closed.Error();
   }
   EXPECT_EQ(ReadBack(path, expected), "");
 }
@@ -260,7 +262,7 @@ TEST_F(WorkbookWriterTest, GoesOnToANewSheetWhenOneIsFull) {
   Expected expected;
   {
     // Four rows a sheet, the header among them.
-    WorkbookWriter writer(path.string(), "检查结果", kHeader, 4);
+    WorkbookWriter writer(path.string(), "检查结果", kHeader, {}, 4);
     for (int line = 1; line <= 8; ++line) {
       const std::vector<std::string> fields = CheckedRow(line, "11010119900307001" + std::to_string(line));
       writer.Row(Views(fields), line == 4);
@@ -272,7 +274,8 @@ TEST_F(WorkbookWriterTest, GoesOnToANewSheetWhenOneIsFull) {
       expected.sheets.back().shaded.push_back(line == 4);
     }
     writer.Summary("汇总", {{"项目", "数量"}, {"行数", "8"}});
-    ASSERT_TRUE(writer.Close()) << writer.Error();
+    const Result<> closed = writer.Close();
+    ASSERT_TRUE(closed) << closed.Error();
   }
   ASSERT_EQ(expected.sheets.size(), 3u);
   expected.summaryName = "汇总";
@@ -285,7 +288,8 @@ TEST_F(WorkbookWriterTest, AHeaderAloneIsAWorkbookToo) {
   {
     WorkbookWriter writer(path.string(), "检查结果", kHeader);
     writer.Summary("汇总", {{"项目", "数量"}, {"行数", "0"}});
-    ASSERT_TRUE(writer.Close()) << writer.Error();
+    const Result<> closed = writer.Close();
+    ASSERT_TRUE(closed) << closed.Error();
   }
   Expected expected;
   expected.sheets.push_back({"检查结果", {kHeader}, {}});
@@ -299,10 +303,11 @@ TEST_F(WorkbookWriterTest, ReplacesAFileOnlyOnceTheWorkbookIsWhole) {
   std::ofstream(path) << "an earlier file";
   {
     WorkbookWriter writer(path.string(), "检查结果", kHeader);
-    ASSERT_TRUE(writer.Ok()) << writer.Error();
+    ASSERT_TRUE(writer.Started()) << writer.Started().Error();
     writer.Row(Views(CheckedRow(1, "110101199003070011")), false);
     EXPECT_EQ(ReadFile(path), "an earlier file");
-    ASSERT_TRUE(writer.Close()) << writer.Error();
+    const Result<> closed = writer.Close();
+    ASSERT_TRUE(closed) << closed.Error();
   }
   EXPECT_EQ(ReadFile(path).substr(0, 2), "PK");
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"结果.xlsx"});
@@ -312,7 +317,7 @@ TEST_F(WorkbookWriterTest, LeavesNothingBehindWhenNotClosed) {
   const fs::path path = folder_ / "结果.xlsx";
   {
     WorkbookWriter writer(path.string(), "检查结果", kHeader);
-    ASSERT_TRUE(writer.Ok()) << writer.Error();
+    ASSERT_TRUE(writer.Started()) << writer.Started().Error();
     writer.Row(Views(CheckedRow(1, "110101199003070011")), false);
   }
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{});
@@ -329,10 +334,11 @@ TEST_F(WorkbookWriterTest, SaysWhyAWorkbookCannotBeCreated) {
   };
   for (const Case& c : cases) {
     WorkbookWriter writer(c.path.string(), "检查结果", kHeader);
-    EXPECT_FALSE(writer.Ok()) << c.path;
+    EXPECT_FALSE(writer.Started()) << c.path;
     writer.Row(Views(CheckedRow(1, "110101199003070011")), false);
-    EXPECT_FALSE(writer.Close()) << c.path;
-    EXPECT_EQ(writer.Error(), "无法创建工作簿 " + c.path.string() + "：" + c.systemWords);
+    const Result<> closed = writer.Close();
+    ASSERT_FALSE(closed) << c.path;
+    EXPECT_EQ(closed.Error(), "无法创建工作簿 " + c.path.string() + "：" + c.systemWords);
   }
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{});
 }
@@ -350,15 +356,16 @@ TEST_F(WorkbookWriterTest, SaysWhyAWorkbookCannotBeWrittenAndKeepsTheEarlierFile
   std::string error;
   {
     WorkbookWriter writer(path.string(), "检查结果", kHeader);
-    ASSERT_TRUE(writer.Ok()) << writer.Error();
+    ASSERT_TRUE(writer.Started()) << writer.Started().Error();
     rlimit limit = before;
     limit.rlim_cur = 256 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    for (int line = 1; line <= 20000 && writer.Ok(); ++line) {
+    for (int line = 1; line <= 20000 && writer.Started(); ++line) {
       writer.Row(Views(CheckedRow(line, "1101011990030" + std::to_string(10000 + line))), false);
     }
-    closed = writer.Close();
-    error = writer.Error();
+    const Result<> result = writer.Close();
+    closed = result.Ok();
+    if (!closed) error = result.Error();
   }
   restore();
   std::signal(SIGXFSZ, SIG_DFL);
@@ -383,10 +390,10 @@ TEST_F(WorkbookWriterTest, SaysSoWhenASheetWasCutShortAtTheEnd) {
     rlimit lower = before;
     lower.rlim_cur = limit;
     setrlimit(RLIMIT_FSIZE, &lower);
-    const bool closed = writer.Close();
+    const Result<> closed = writer.Close();
     setrlimit(RLIMIT_FSIZE, &before);
-    error = writer.Error();
-    return closed;
+    error = closed ? std::string() : closed.Error();
+    return closed.Ok();
   };
   // The size of the sheet's XML, from a workbook written whole.
   std::string error;

@@ -266,6 +266,44 @@ def write_register_csv(work):
     return path
 
 
+# A results workbook is for people: the names of the check fields, and the
+# values programs read as keys, in their words (checker/result_words.h).
+PEOPLE_NAMES = {
+    "file": "文件", "line": "行号", "input": "原文", "status": "状态", "message": "说明", "hint": "提示",
+    "normalized": "修正", "number18": "18位号码", "check": "校验码", "kind": "号码种类", "nationality": "国籍",
+    "province": "省级", "city": "地级", "county": "县级", "county_source": "县级名称来源", "sex": "性别",
+    "birth_date": "出生日期", "date_valid": "出生日期有效",
+}
+STATUS_WORDS = {
+    "ok": "正确", "wrong_check": "校验码不符", "wrong_length": "位数不对", "not_digits": "含非数字",
+    "bad_encoding": "编码无效", "stored_as_number": "存成了数字", "stored_as_date": "存成了日期", "formula": "是公式",
+}
+KIND_WORDS = {
+    "resident": "居民身份证号码", "hk_macao_permit": "港澳居民居住证号码", "taiwan_permit": "台湾居民居住证号码",
+    "foreign_permanent": "外国人永久居留身份证号码",
+}
+
+
+def people_name(name):
+    return PEOPLE_NAMES.get(name, name)
+
+
+def people_value(name, value):
+    """A JSON Lines value as a results workbook shows it: text, but the line
+    a number."""
+    if name == "line":
+        return value
+    if name == "status":
+        return STATUS_WORDS[value]
+    if name == "kind":
+        return KIND_WORDS.get(value, value)
+    if name == "date_valid":
+        return {True: "是", False: "否", None: ""}[value]
+    if name == "county_source" and value.startswith("history:"):
+        return "历史 " + value[len("history:"):]
+    return as_text(value)
+
+
 def check_workbook(what, path, rows, every_row):
     """The workbook at `path` against the JSON rows of the same run; its
     summary against `every_row`, the rows read (more than those written
@@ -289,20 +327,31 @@ def check_workbook(what, path, rows, every_row):
         fault(f"{what}: {sheet.max_row} rows of {sheet.max_column} cells, expected {len(rows) + 1} of {width}")
     for c, name in enumerate(header, start=1):
         cell = sheet.cell(row=1, column=c)
-        if cell.value != name or cell.data_type != "s":
-            fault(f"{what}!{cell.coordinate}: header {short(cell.value)}, expected {name}")
+        if cell.value != people_name(name) or cell.data_type != "s":
+            fault(f"{what}!{cell.coordinate}: header {short(cell.value)}, expected {people_name(name)}")
     for r, row in enumerate(rows, start=2):
         status = row["status"]
         shaded = status != "ok" or row["date_valid"] is False
         for c, name in enumerate(header, start=1):
             cell = sheet.cell(row=r, column=c)
-            want = as_text(row[name])
+            want = people_value(name, row[name])
             where = f"{what}!{cell.coordinate} ({name})"
-            if want == "":
+            if name == "line":
+                if cell.data_type != "n" or cell.value != want:
+                    fault(f"{where}: type {cell.data_type} {short(cell.value)}, expected the number {want}")
+            elif want == "":
                 if cell.value is not None:
                     fault(f"{where}: {short(cell.value)}, expected no value")
             elif cell.data_type != "s" or cell.value != want:
                 fault(f"{where}: type {cell.data_type} {short(cell.value)}, expected text {short(want)}")
+            # Every text cell keeps its text when a number is typed into it.
+            if name != "line" and cell.value is not None and cell.number_format != "@":
+                fault(f"{where}: number format {cell.number_format}, expected @ (text)")
+    # And so do the empty cells of text columns, by the column's format.
+    for c, name in enumerate(header, start=1):
+        column_format = sheet.column_dimensions[get_column_letter(c)].number_format
+        if (column_format == "@") != (name != "line"):
+            fault(f"{what}: column {get_column_letter(c)} ({name}) has the number format {column_format}")
             if name in ("number18", "input") and want and len(want) == 18 and len(str(cell.value)) != 18:
                 fault(f"{where}: {short(cell.value)} does not hold all 18 characters")
             if (cell.fill.fill_type == "solid") != shaded:
@@ -322,16 +371,16 @@ def check_workbook(what, path, rows, every_row):
     for label, count in workbook["汇总"].iter_rows(min_row=2, values_only=True):
         summary[label] = count
     for status in ("ok", "wrong_check", "wrong_length", "not_digits", "bad_encoding"):
-        if summary.get(status) != counts.get(status, 0):
-            fault(f"{what}: summary {status} {summary.get(status)}, the rows hold {counts.get(status, 0)}")
+        if summary.get(STATUS_WORDS[status]) != counts.get(status, 0):
+            fault(f"{what}: summary {status} {summary.get(STATUS_WORDS[status])}, the rows hold {counts.get(status, 0)}")
     for status, count in counts.items():
-        if summary.get(status) != count:
-            fault(f"{what}: summary {status} {summary.get(status)}, the rows hold {count}")
+        if summary.get(STATUS_WORDS[status]) != count:
+            fault(f"{what}: summary {status} {summary.get(STATUS_WORDS[status])}, the rows hold {count}")
     if summary.get("共计") != len(every_row):
         fault(f"{what}: summary 共计 {summary.get('共计')}, the rows read are {len(every_row)}")
     bad_dates = sum(1 for row in every_row if row["status"] == "ok" and row["date_valid"] is False)
-    if summary.get("ok 中出生日期无效") != bad_dates:
-        fault(f"{what}: summary of invalid dates {summary.get('ok 中出生日期无效')}, the rows hold {bad_dates}")
+    if summary.get("正确中出生日期无效") != bad_dates:
+        fault(f"{what}: summary of invalid dates {summary.get('正确中出生日期无效')}, the rows hold {bad_dates}")
 
 
 def xlsx_out(checker, work):
@@ -452,7 +501,8 @@ def libreoffice(kind, checker, work):
             rows = jsonl_rows(checker, arguments, work)
             out = os.path.join(work, "结果.xlsx")
             run_checker(checker, ["--format", "xlsx", "-o", out] + arguments, work)
-            written = [list(rows[0].keys())] + [[as_text(value) for value in row.values()] for row in rows]
+            written = [[people_name(name) for name in rows[0].keys()]] + [
+                [str(people_value(name, value)) for name, value in row.items()] for row in rows]
             seen = soffice_convert(out, seen_folder, profile)
             if seen:
                 compare_tables("the workbook", read_csv(seen, "utf-8"), written)
