@@ -7,6 +7,7 @@ display (Debian: libreoffice-calc-nogui).
     spreadsheet_roundtrip.py xlsx-out     QUENLAY_CHECK WORK_FOLDER
     spreadsheet_roundtrip.py libreoffice  xlsx|bom|gbk QUENLAY_CHECK WORK_FOLDER
     spreadsheet_roundtrip.py refused      QUENLAY_CHECK WORK_FOLDER
+    spreadsheet_roundtrip.py registers    QUENLAY_CHECK WORK_FOLDER
 
 openpyxl-in: openpyxl writes a workbook as a user's spreadsheet program
 would (text and number cells, 18- and 15-digit numbers, dates, formulas,
@@ -33,6 +34,12 @@ and drops the last three). Exits 77 (skipped) when soffice is missing.
 
 refused: an .xls and an .ods saved by LibreOffice and a Gnumeric file are
 each named, with what to do, and not read.
+
+registers: registers with a title and a note above the header, a header
+cell broken over two lines and the numbers not in the first column, written
+by openpyxl and saved again by LibreOffice (as a workbook and as CSV), are
+checked without --column: the header and the column are found, and only the
+rows below the header are checked.
 
 Exits 1 naming every difference; the files stay in WORK_FOLDER.
 """
@@ -537,6 +544,103 @@ def libreoffice(kind, checker, work):
     return finish(f"LibreOffice sees in {kind} what quenlay-check wrote")
 
 
+# ------------------------------------------------------------------ registers
+
+def make_titled_registers(path):
+    """Registers as clerks keep them, in one workbook: a merged title and a
+    merged note above the header, a header cell broken over two lines, the
+    numbers in the third column (sheet 花名册); and a register whose column
+    of numbers has a name of its own (sheet 名单). For each sheet: the
+    header, the header's row, the column of numbers and the rows below it
+    with their statuses."""
+    import openpyxl
+
+    workbook = openpyxl.Workbook()
+    titled = workbook.active
+    titled.title = "花名册"
+    titled.append(["2024年度职工花名册"])
+    titled.merge_cells("A1:D1")
+    titled.append(["填表说明：号码请按身份证填写 18 位"])
+    titled.merge_cells("A2:D2")
+    header = ["序号", "姓名", "公民身份\n号码", "部门"]
+    titled.append(header)
+    rows = [
+        ([1, "张三", "110101199003070011", "财务部"], "ok"),
+        ([2, "李四", "110105194912310021", "销售部"], "wrong_check"),
+        ([3, "王五", "830000199201300022", "研发部"], "ok"),
+        ([4, "赵六", "11010119900307", "人事部"], "wrong_length"),
+    ]
+    for values, _ in rows:
+        titled.append(values)
+    own = workbook.create_sheet("名单")
+    own_header = ["编号", "姓名", "证件"]
+    own.append(own_header)
+    own_rows = [
+        ([1, "甲", "11010519491231002X"], "ok"),
+        ([2, "乙", "110101199003070011"], "ok"),
+        ([3, "丙", ""], "wrong_length"),
+    ]
+    for values, _ in own_rows:
+        own.append(values)
+    workbook.save(path)
+    return {"花名册": (header, 3, 2, rows), "名单": (own_header, 1, 2, own_rows)}
+
+
+def check_found(what, checker, arguments, expected, work):
+    """The checker, without --column, finds the header and the column of
+    `expected` (header, header row, column, rows) and checks the rows below
+    it, and nothing above it."""
+    header, header_row, column, rows = expected
+    status, out, err = run_checker(checker, arguments + ["--format", "jsonl"], work)
+    if status not in (0, 1):
+        fault(f"{what}: exit {status}: {err}")
+        return
+    got = [json.loads(line) for line in out.decode("utf-8").splitlines()]
+    if [row.get("line") for row in got] != list(range(header_row + 1, header_row + 1 + len(rows))):
+        fault(f"{what}: lines {[row.get('line') for row in got]}, expected the rows below row {header_row}")
+    for result, (values, want) in zip(got, rows):
+        keys = list(result.keys())[: len(header)]
+        if keys != header:
+            fault(f"{what} row {result.get('line')}: the register's columns {keys}, expected {header}")
+        if result.get("status") != want or result.get("input") != str(values[column]):
+            fault(f"{what} row {result.get('line')}: {result.get('status')} {short(result.get('input'))}, "
+                  f"expected {want} {short(values[column])}")
+    if header_row > 1 and f"以第 {header_row} 行为标题行" not in err:
+        fault(f"{what}: standard error does not name the header row: {err}")
+    if f"号码取自第 {column + 1} 列" not in err:
+        fault(f"{what}: standard error does not name the column: {err}")
+
+
+def registers(checker, work):
+    """Registers with a title above the header, a header cell holding a line
+    break and the numbers not in the first column, checked without
+    --column: written by openpyxl, and saved again by LibreOffice as a
+    workbook and as CSV, as a clerk's own program would."""
+    path = os.path.join(work, "花名册.xlsx")
+    sheets = make_titled_registers(path)
+    for sheet, expected in sheets.items():
+        check_found(f"openpyxl {sheet}", checker, ["--sheet", sheet, path], expected, work)
+    if not (shutil.which("soffice") or shutil.which("libreoffice")):
+        print("no soffice (Debian: libreoffice-calc-nogui): the registers saved by LibreOffice are not tried")
+        return finish("registers with a title row, found without --column")
+    profile = tempfile.mkdtemp(prefix="lo-profile-", dir=work)
+    saved = os.path.join(work, "libreoffice")
+    os.makedirs(saved, exist_ok=True)
+    try:
+        workbook = soffice_convert(path, saved, profile, export="xlsx:Calc MS Excel 2007 XML")
+        if workbook:
+            for sheet, expected in sheets.items():
+                check_found(f"LibreOffice's workbook {sheet}", checker, ["--sheet", sheet, workbook], expected, work)
+        # Its CSV holds the first sheet; the header's cell in quotes, its
+        # line break inside.
+        text = soffice_convert(path, saved, profile)
+        if text:
+            check_found("LibreOffice's CSV", checker, [text], sheets["花名册"], work)
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    return finish("registers with a title row, found without --column, as openpyxl and LibreOffice save them")
+
+
 # ------------------------------------------------------------------ refused
 
 # What the checker says of each file it does not read (checker/checker_texts.h).
@@ -584,6 +688,9 @@ def refused(checker, work):
 
 
 def main(argv):
+    if len(argv) >= 4 and argv[1] == "registers":
+        os.makedirs(argv[3], exist_ok=True)
+        return registers(os.path.abspath(argv[2]), os.path.abspath(argv[3]))
     if len(argv) >= 4 and argv[1] == "refused":
         os.makedirs(argv[3], exist_ok=True)
         return refused(os.path.abspath(argv[2]), os.path.abspath(argv[3]))
