@@ -4,12 +4,12 @@
 //
 // Input (FuzzedDataProvider): the layout (0 to 64 columns of the input's own
 // and their names, whether the file and the normalised fields are there),
-// then for two rows the line number, status, check character, sex, date
-// test, the shape of the number and date fields and the count of the row's
-// own fields; then the texts of the column names and the rows' own fields,
-// file names, inputs, messages, hints and normalised fields, and of one set
-// of region names, which both rows share (the second row may also have
-// none). A text is taken from the input, and may be that text repeated, up
+// then for two rows the line number, status, kind of number, check
+// character, sex, date test, the shape of the number and date fields and
+// the count of the row's own fields; then the texts of the column names and
+// the rows' own fields, file names, inputs, messages, hints, normalised
+// fields and nationalities, and of one set of region names, which both rows
+// share (the second row may also have none). A text is taken from the input, and may be that text repeated, up
 // to 100 KB: long names in many columns are what a writer's room for a row
 // must hold. The two rows are written in each format in turn, after the
 // header.
@@ -49,9 +49,10 @@ using checker::CheckedRow;
 using checker::OutputFormat;
 using checker::RowStatus;
 
-const char* const kCheckNames[] = {"file",          "line",     "input",      "status",    "message", "hint",
-                                   "normalized",    "number18", "check",      "province",  "city",    "county",
-                                   "county_source", "sex",      "birth_date", "date_valid"};
+const char* const kCheckNames[] = {"file",       "line",     "input",         "status", "message",     "hint",
+                                   "normalized", "number18", "check",         "kind",   "nationality", "province",
+                                   "city",       "county",   "county_source", "sex",    "birth_date",  "date_valid"};
+const char* const kKindNames[] = {"resident", "hk_macao_permit", "taiwan_permit", "foreign_permanent"};
 const char* const kStatusNames[] = {"ok",           "wrong_check",      "wrong_length",   "not_digits",
                                     "bad_encoding", "stored_as_number", "stored_as_date", "formula"};
 
@@ -262,8 +263,9 @@ struct Row {
   std::uint64_t line = 0;
   RowStatus status = RowStatus::Ok;
   Fields own;  // the row's own fields, fewer or more than the columns
-  std::string file, input, message, hint, normalized, number18, birthDate;
+  std::string file, input, message, hint, normalized, number18, birthDate, nationality;
   char check = 0;
+  int kind = 0;  // an IdKind
   std::string_view sex;
   std::optional<bool> dateValid;
   bool withRegion = true;
@@ -362,6 +364,9 @@ Fields Expected(const Layout& layout, const Row& row, const checker::RegionText&
   if (layout.normalized) fields.push_back(text(row.normalized));
   fields.push_back(row.number18);
   fields.push_back(row.check ? std::string(1, row.check) : std::string());
+  // The kind of a row with a number; the nationality as given.
+  fields.push_back(row.number18.empty() ? std::string() : kKindNames[row.kind]);
+  fields.push_back(text(row.nationality));
   for (const std::string* name : {&region.Province, &region.City, &region.County, &region.CountySource}) {
     fields.push_back(row.withRegion ? text(*name) : std::string());
   }
@@ -395,6 +400,7 @@ Row MakeRow(FuzzedDataProvider& provider) {
     for (int i = 0; i < 17; ++i) row.number18 += static_cast<char>('0' + provider.ConsumeIntegralInRange<int>(0, 9));
     row.number18 += provider.ConsumeBool() ? 'X' : '7';
   }
+  row.kind = provider.ConsumeIntegralInRange<int>(0, std::size(kKindNames) - 1);
   const int check = provider.ConsumeIntegralInRange<int>(0, 11);
   row.check = check == 0 ? 0 : check == 11 ? 'X' : static_cast<char>('0' + check - 1);
   static constexpr std::string_view kSexes[] = {"", "男", "女"};
@@ -427,6 +433,8 @@ void Fill(CheckedRow& checked, const Row& row, const checker::RegionText& region
   checked.Normalized = row.normalized;
   checked.Number18 = row.number18;
   checked.Check = row.check;
+  checked.Kind = static_cast<IdKind>(row.kind);
+  checked.Nationality = row.nationality;
   checked.Region = row.withRegion ? &region : nullptr;
   checked.Sex = row.sex;
   checked.BirthDate = row.birthDate;
@@ -445,7 +453,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& name : layout.columns) texts.push_back(&name);
   for (Row& row : rows) {
     for (std::string& field : row.own) texts.push_back(&field);
-    for (std::string* text : {&row.file, &row.input, &row.message, &row.hint, &row.normalized}) texts.push_back(text);
+    for (std::string* text : {&row.file, &row.input, &row.message, &row.hint, &row.normalized, &row.nationality}) {
+      texts.push_back(text);
+    }
   }
   for (std::string* text : {&region.Province, &region.City, &region.County, &region.CountySource})
     texts.push_back(text);
