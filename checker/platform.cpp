@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -367,6 +368,43 @@ bool InAnsiCodePage(const std::wstring& wide, std::string& ansi) {
 
 }  // namespace
 
+namespace {
+
+// The staged files not yet put in place or removed, for Ctrl+C, Ctrl+Break
+// or a closed console to remove: they hold ID numbers, and would be left
+// behind. The handler runs on a thread of its own while the program goes
+// on: it touches nothing but these.
+constexpr std::size_t kStagedSlots = 8;
+wchar_t stagedPaths[kStagedSlots][32768];
+volatile LONG stagedUsed[kStagedSlots];
+
+BOOL WINAPI RemoveStagedFilesOnInterrupt(DWORD) {
+  for (std::size_t i = 0; i < kStagedSlots; ++i) {
+    if (stagedUsed[i]) DeleteFileW(stagedPaths[i]);
+  }
+  return FALSE;  // and the program ends as it would
+}
+
+void RemoveOnInterrupt(const std::wstring& path) {
+  static bool handled = false;
+  if (!handled) handled = SetConsoleCtrlHandler(RemoveStagedFilesOnInterrupt, TRUE) != 0;
+  if (path.size() >= std::size(stagedPaths[0])) return;
+  for (std::size_t i = 0; i < kStagedSlots; ++i) {
+    if (stagedUsed[i]) continue;
+    std::wmemcpy(stagedPaths[i], path.c_str(), path.size() + 1);
+    stagedUsed[i] = 1;
+    return;
+  }
+}
+
+void KeepOnInterrupt(const std::wstring& path) {
+  for (std::size_t i = 0; i < kStagedSlots; ++i) {
+    if (stagedUsed[i] && path == stagedPaths[i]) stagedUsed[i] = 0;
+  }
+}
+
+}  // namespace
+
 StagedFile CreateStagedFile(const std::string& utf8Path) {
   StagedFile staged;
   const std::wstring path = Wide(utf8Path);
@@ -402,6 +440,7 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
       CloseHandle(file);
       staged.NarrowPath = narrowFolder + name;
       staged.Utf8Path = Utf8(wideName.c_str());
+      RemoveOnInterrupt(wideName);
       return staged;
     }
     const DWORD error = GetLastError();
@@ -417,13 +456,39 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
 bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path, std::string& systemMessage) {
   if (MoveFileExW(Wide(staged.Utf8Path).c_str(), Wide(utf8Path).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+    KeepOnInterrupt(Wide(staged.Utf8Path));
     return true;
   }
   systemMessage = SystemMessage(GetLastError());
   return false;
 }
 
-void RemoveStagedFile(const StagedFile& staged) { DeleteFileW(Wide(staged.Utf8Path).c_str()); }
+void RemoveStagedFile(const StagedFile& staged) {
+  DeleteFileW(Wide(staged.Utf8Path).c_str());
+  KeepOnInterrupt(Wide(staged.Utf8Path));
+}
+
+std::FILE* OpenStagedFile(const StagedFile& staged, std::string& error) {
+  // Open so that Ctrl+C may remove it while it is written (the removal
+  // takes effect when the program ends and the file is closed).
+  const HANDLE handle = CreateFileW(Wide(staged.Utf8Path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = SystemMessage(GetLastError());
+    return nullptr;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+  std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+  if (!file) {
+    error = LastErrorText();
+    if (descriptor < 0) {
+      CloseHandle(handle);
+    } else {
+      _close(descriptor);
+    }
+  }
+  return file;
+}
 
 namespace {
 
@@ -617,6 +682,50 @@ int LocalDateToday() {
   return DateNumber(tm);
 }
 
+namespace {
+
+// The staged files not yet put in place or removed, for a signal that ends
+// the program to remove (Ctrl+C among them): they hold ID numbers, and
+// would be left behind hidden. Plain bytes, as a signal handler may touch
+// nothing else.
+constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t kStagedSlots = 8;
+char stagedPaths[kStagedSlots][4096];
+volatile std::sig_atomic_t stagedUsed[kStagedSlots];
+
+extern "C" void RemoveStagedFilesAndStop(int signal) {
+  for (std::size_t i = 0; i < kStagedSlots; ++i) {
+    if (stagedUsed[i]) unlink(stagedPaths[i]);
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void RemoveOnInterrupt(const std::string& path) {
+  static bool handled = false;
+  if (!handled) {
+    handled = true;
+    for (const int signal : kInterruptSignals) {
+      if (std::signal(signal, SIG_IGN) != SIG_IGN) std::signal(signal, RemoveStagedFilesAndStop);  // not if ignored
+    }
+  }
+  if (path.size() >= sizeof stagedPaths[0]) return;
+  for (std::size_t i = 0; i < kStagedSlots; ++i) {
+    if (stagedUsed[i]) continue;
+    std::memcpy(stagedPaths[i], path.c_str(), path.size() + 1);
+    stagedUsed[i] = 1;
+    return;
+  }
+}
+
+void KeepOnInterrupt(const std::string& path) {
+  for (std::size_t i = 0; i < kStagedSlots; ++i) {
+    if (stagedUsed[i] && path == stagedPaths[i]) stagedUsed[i] = 0;
+  }
+}
+
+}  // namespace
+
 StagedFile CreateStagedFile(const std::string& utf8Path) {
   StagedFile staged;
   struct stat status;
@@ -630,11 +739,13 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name =
         folder + ".quenlay-check-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
-    // 0666 less the umask, as any file the user makes.
-    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Readable by its owner alone while it is written; it takes the mode of
+    // the file it replaces, or that of a new file, when put in place.
+    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file >= 0) {
       close(file);
       staged.NarrowPath = staged.Utf8Path = name;
+      RemoveOnInterrupt(name);
       return staged;
     }
     if (errno != EEXIST) {
@@ -647,12 +758,35 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
 }
 
 bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path, std::string& systemMessage) {
-  if (std::rename(staged.NarrowPath.c_str(), utf8Path.c_str()) == 0) return true;
-  systemMessage = LastErrorText();
-  return false;
+  // The mode of the file replaced; a new file's is 0666 less the umask, as
+  // any file the user makes.
+  struct stat replaced;
+  mode_t mode;
+  if (stat(utf8Path.c_str(), &replaced) == 0) {
+    mode = replaced.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (chmod(staged.NarrowPath.c_str(), mode) != 0 || std::rename(staged.NarrowPath.c_str(), utf8Path.c_str()) != 0) {
+    systemMessage = LastErrorText();
+    return false;
+  }
+  KeepOnInterrupt(staged.NarrowPath);
+  return true;
 }
 
-void RemoveStagedFile(const StagedFile& staged) { unlink(staged.NarrowPath.c_str()); }
+void RemoveStagedFile(const StagedFile& staged) {
+  unlink(staged.NarrowPath.c_str());
+  KeepOnInterrupt(staged.NarrowPath);
+}
+
+std::FILE* OpenStagedFile(const StagedFile& staged, std::string& error) {
+  std::FILE* file = std::fopen(staged.NarrowPath.c_str(), "wb");
+  if (!file) error = LastErrorText();
+  return file;
+}
 
 std::optional<FileIdentity> IdentityOfFile(std::FILE* file) {
   struct stat status;
@@ -675,6 +809,10 @@ PathKind KindOfPath(const std::string& utf8Path) {
 }
 
 std::string FollowLinks(const std::string& utf8Path) {
+  // A link to a pipe, a device or a socket (/dev/stdout, /dev/fd/N) is
+  // opened as it is: what it points to is no path.
+  struct stat target;
+  if (stat(utf8Path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) return utf8Path;
   std::string path = utf8Path;
   // As many links as the system follows itself before it gives up.
   for (int link = 0; link < 40; ++link) {

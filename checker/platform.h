@@ -151,8 +151,14 @@ StagedFile CreateStagedFile(const std::string& utf8Path);
 // system's words in `systemMessage`.
 bool ReplaceWithStagedFile(const StagedFile& staged, const std::string& utf8Path, std::string& systemMessage);
 
-// Removes a staged file that is not to be kept.
+// Removes a staged file that is not to be kept. Until it is put in place or
+// removed, a staged file is also removed when the program is interrupted
+// (Ctrl+C, a signal that ends it, a closed console).
 void RemoveStagedFile(const StagedFile& staged);
+
+// Opens a staged file for writing bytes (emptied); nullptr with the
+// system's words in `error`.
+std::FILE* OpenStagedFile(const StagedFile& staged, std::string& error);
 
 // A file as the system knows it, whatever name or link it is reached by:
 // its device and inode (Windows: its volume's serial number and its index).
@@ -172,7 +178,8 @@ enum class PathKind { Missing, RegularFile, Directory, Other };  // Other: a dev
 PathKind KindOfPath(const std::string& utf8Path);
 
 // The path a chain of symbolic links ends at (the path itself when it is
-// no link): a file written through a link is written where the link points.
+// no link, or links to no regular file): a file written through a link is
+// written where the link points.
 std::string FollowLinks(const std::string& utf8Path);
 
 }  // namespace quenlay::checker

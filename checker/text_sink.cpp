@@ -148,7 +148,7 @@ Result<std::unique_ptr<RowSink>> OpenSink(const Options& options, std::FILE* out
   }
   StagedFile staged = CreateStagedFile(output.Target);
   if (staged.Utf8Path.empty()) return Failure{checker_texts::CannotCreate(output.Name, staged.SystemMessage)};
-  output.Stream = OpenForWriting(staged.Utf8Path, why);
+  output.Stream = OpenStagedFile(staged, why);
   if (!output.Stream) {
     RemoveStagedFile(staged);
     return Failure{checker_texts::CannotCreate(output.Name, why)};

@@ -98,6 +98,22 @@ if [ "$native" = yes ]; then
   check "no workbook onto a device" 2 "不能把工作簿写到 /dev/null"
   fresh; run --column 身份证号码 -o /dev/null 名单.csv
   check "CSV to a device as a stream" 0 ""
+  # Interrupted (Ctrl+C) while it waits for more input: the file beside the
+  # results, which holds ID numbers, goes with it.
+  fresh
+  { sleep 30 | "${program[@]}" --today 2024-06-30 -o 旧结果.csv 2> err & } 2>/dev/null
+  for _ in $(seq 100); do ls -A | grep -q quenlay-check && break; sleep 0.1; done
+  ls -A | grep -q quenlay-check || echo "no file beside the results while the run waited" >> err
+  pkill -INT -f -- "--today 2024-06-30 -o 旧结果.csv"
+  wait
+  status=2
+  check "an interrupted run leaves nothing beside" 2 ""
+  # The results take the place of the earlier file with its mode: a
+  # register's results kept from others stay so.
+  fresh; chmod 640 旧结果.csv; run --column 身份证号码 名单.csv -o 旧结果.csv
+  [ "$(stat -c %a 旧结果.csv)" = 640 ] || echo "mode $(stat -c %a 旧结果.csv), expected 640" >> err
+  printf 'earlier results\n' > 旧结果.csv
+  check "the results keep the mode of the file they replace" 0 ""
   # A full disk: a limit on the size of files (and its signal ignored, so
   # that the write fails instead), as a small file system would.
   fresh
