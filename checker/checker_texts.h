@@ -198,6 +198,15 @@ inline constexpr std::string_view kSummarySheet = "汇总";
 inline constexpr std::string_view kSummaryStatus = "状态";
 inline constexpr std::string_view kSummaryRows = "行数";
 inline constexpr std::string_view kSummaryAll = "共计";
+inline constexpr std::string_view kSummaryNote = "说明";
+// A cell's text on one line of a message: its line breaks as spaces.
+inline std::string OneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return line;
+}
 // The cells of a row as a message shows them: each in quotes, long ones
 // and a long row cut.
 inline std::string ShownCells(const std::vector<std::string>& cells) {
@@ -208,22 +217,24 @@ inline std::string ShownCells(const std::vector<std::string>& cells) {
     if (i > 0) shown += "、";
     std::size_t characters = 0, at = 0;
     for (; at < cells[i].size() && characters < kCharacters; ++characters) at += utf8::Next(cells[i], at).length;
-    shown += "“" + cells[i].substr(0, at) + (at < cells[i].size() ? "…" : "") + "”";
+    shown += "“" + OneLine(std::string_view(cells[i]).substr(0, at)) + (at < cells[i].size() ? "…" : "") + "”";
   }
   if (cells.size() > kCells) shown += " 等 " + std::to_string(cells.size()) + " 列";
   return shown.empty() ? "（空行）" : shown;
 }
+// `shownRow` and `cells`: the row that looks most like a header (the one
+// with the most cells filled among those searched).
 inline std::string NoSuchColumn(std::string_view file, std::string_view column, std::size_t rows,
-                                const std::vector<std::string>& firstRow, std::string_view where) {
+                                std::uint64_t shownRow, const std::vector<std::string>& cells, std::string_view where) {
   return std::string(file) + "：" + (rows > 1 ? "前 " + std::to_string(rows) + " 行中" : std::string("标题行中")) +
-         "没有名为“" + std::string(column) + "”的列（" + (rows > 1 ? "第 1 行为：" : "标题行为：") +
-         ShownCells(firstRow) + "）" + std::string(where);
+         "没有名为“" + std::string(column) + "”的列（第 " + std::to_string(shownRow) + " 行为：" + ShownCells(cells) +
+         "）" + std::string(where);
 }
-inline std::string ColumnNotClear(std::string_view file, const std::vector<std::string>& header,
+inline std::string ColumnNotClear(std::string_view file, std::uint64_t shownRow, const std::vector<std::string>& cells,
                                   std::string_view where) {
-  return std::string(file) +
-         "：找不到身份证号码所在的列：没有名为“身份证号码”等的列，也没有正好一列大多是号码（标题行为：" +
-         ShownCells(header) + "）" + std::string(where) + "；请用 --column 指定列名或列号";
+  return std::string(file) + "：找不到身份证号码所在的列：没有名为“身份证号码”等的列，也没有正好一列大多是号码（第 " +
+         std::to_string(shownRow) + " 行为：" + ShownCells(cells) + "）" + std::string(where) +
+         "；请用 --column 指定列名或列号";
 }
 // Which sheet of a workbook was read, and the others.
 inline std::string SheetsRead(std::string_view read, const std::vector<std::string>& others) {
@@ -233,9 +244,15 @@ inline std::string SheetsRead(std::string_view read, const std::vector<std::stri
   if (others.size() > 20) text += " 等 " + std::to_string(others.size()) + " 张";
   return text + (others.empty() ? "，没有别的工作表）" : "，可用 --sheet 选择）");
 }
-inline std::string NoHeaderRow(std::string_view file, std::uint64_t row, std::uint64_t lastLookedAt) {
-  return std::string(file) + "：第 " + std::to_string(row) + " 行不能作为标题行：" +
-         (row > lastLookedAt ? "标题行须在前 " + std::to_string(lastLookedAt) + " 行中" : std::string("这一行是空的"));
+// --header-row names a row that is empty (a workbook stores none), lies
+// beyond the input's end, or beyond the rows read ahead to find it.
+inline std::string NoHeaderRow(std::string_view file, std::uint64_t row, std::uint64_t lastLookedAt, bool wholeInput) {
+  std::string why = "这一行是空的";
+  if (row > lastLookedAt) {
+    why = wholeInput ? "文件只到第 " + std::to_string(lastLookedAt) + " 行"
+                     : "标题行须在前 " + std::to_string(lastLookedAt) + " 行中";
+  }
+  return std::string(file) + "：第 " + std::to_string(row) + " 行不能作为标题行：" + why;
 }
 // What was found by itself, said before the rows are checked.
 inline std::string HeaderRowTaken(std::string_view file, std::uint64_t row, std::size_t above) {
@@ -243,12 +260,12 @@ inline std::string HeaderRowTaken(std::string_view file, std::uint64_t row, std:
          " 行没有检查";
 }
 inline std::string ColumnFoundByName(std::string_view file, std::size_t column, std::string_view name) {
-  return std::string(file) + "：号码取自第 " + std::to_string(column + 1) + " 列“" + std::string(name) + "”";
+  return std::string(file) + "：号码取自第 " + std::to_string(column + 1) + " 列“" + OneLine(name) + "”";
 }
-inline std::string ColumnFoundByContent(std::string_view file, std::size_t column, std::string_view name) {
+inline std::string ColumnFoundByContent(std::string_view file, std::size_t column, bool header, std::string_view name) {
   return std::string(file) + "：号码取自第 " + std::to_string(column + 1) + " 列" +
-         (name.empty() ? std::string() : "“" + std::string(name) + "”") + "（这一列大多是号码）" +
-         (name.empty() ? "，没有标题行" : "");
+         (name.empty() ? std::string() : "“" + OneLine(name) + "”") + "（这一列大多是号码）" +
+         (header ? "" : "，没有标题行");
 }
 inline std::string NameTwice(std::string_view file, std::string_view name, const std::vector<std::size_t>& columns) {
   std::string numbers;

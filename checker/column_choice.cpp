@@ -35,18 +35,29 @@ std::vector<std::size_t> ColumnsNamed(const LookedAtRow& row, std::string_view k
 // Where the header is to be looked for: the row the user named, or the
 // first rows.
 Result<std::pair<std::size_t, std::size_t>> HeaderRange(const std::vector<LookedAtRow>& rows,
-                                                        const ColumnRequest& request, std::string_view file) {
+                                                        const ColumnRequest& request, bool wholeInput,
+                                                        std::string_view file) {
   if (!request.HeaderRow) return std::pair<std::size_t, std::size_t>(0, std::min(rows.size(), kHeaderSearchRows));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].Line == *request.HeaderRow) return std::pair<std::size_t, std::size_t>(i, i + 1);
     if (rows[i].Line > *request.HeaderRow) break;
   }
-  return Failure{texts::NoHeaderRow(file, *request.HeaderRow, rows.empty() ? 0 : rows.back().Line)};
+  return Failure{texts::NoHeaderRow(file, *request.HeaderRow, rows.empty() ? 0 : rows.back().Line, wholeInput)};
 }
 
-// The cells of the row shown in a message of a column not found.
-std::vector<std::string> ShownCells(const std::vector<LookedAtRow>& rows, std::size_t row) {
-  return row < rows.size() ? rows[row].Cells : std::vector<std::string>();
+// The row of [first, end) that looks most like a header, for a message of
+// a column not found: the first with the most cells filled (a title above
+// the header fills one).
+std::size_t LikelyHeader(const std::vector<LookedAtRow>& rows, std::size_t first, std::size_t end) {
+  std::size_t likely = first;
+  std::size_t most = 0;
+  for (std::size_t row = first; row < end; ++row) {
+    const std::size_t filled =
+        static_cast<std::size_t>(std::count_if(rows[row].Cells.begin(), rows[row].Cells.end(),
+                                               [](const std::string& cell) { return !HeaderKey(cell).empty(); }));
+    if (filled > most) most = filled, likely = row;
+  }
+  return likely;
 }
 
 }  // namespace
@@ -77,9 +88,9 @@ bool LooksLikeIdNumber(std::string_view text) {
   return digits >= 15 && characters <= 20;
 }
 
-Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, const ColumnRequest& request, std::string_view file,
-                              std::string_view where) {
-  const Result<std::pair<std::size_t, std::size_t>> range = HeaderRange(rows, request, file);
+Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, bool wholeInput, const ColumnRequest& request,
+                              std::string_view file, std::string_view where) {
+  const Result<std::pair<std::size_t, std::size_t>> range = HeaderRange(rows, request, wholeInput, file);
   if (!range) return Failure{range.Error()};
   const auto [first, end] = *range;
   ColumnPick pick;
@@ -107,7 +118,8 @@ Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, const Column
       if (columns.size() > 1) pick.Notes.push_back(texts::NameTwice(file, wanted, columns));
       return pick;
     }
-    return Failure{texts::NoSuchColumn(file, wanted, end - first, ShownCells(rows, first), where)};
+    const std::size_t shown = LikelyHeader(rows, first, end);
+    return Failure{texts::NoSuchColumn(file, wanted, end - first, rows[shown].Line, rows[shown].Cells, where)};
   }
 
   // Found by itself: a column with one of the usual names, the likeliest
@@ -139,7 +151,10 @@ Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, const Column
   for (std::size_t c = 0; c < looking.size(); ++c) {
     if (looking[c] > 0 && 2 * looking[c] > filled[c]) candidates.push_back(c);
   }
-  if (candidates.size() != 1) return Failure{texts::ColumnNotClear(file, ShownCells(rows, first), where)};
+  if (candidates.size() != 1) {
+    const std::size_t shown = LikelyHeader(rows, first, end);
+    return Failure{texts::ColumnNotClear(file, rows[shown].Line, rows[shown].Cells, where)};
+  }
   pick.Column = candidates.front();
   const auto cell = [&](std::size_t row) {
     return pick.Column < rows[row].Cells.size() ? std::string_view(rows[row].Cells[pick.Column]) : std::string_view();
@@ -151,7 +166,7 @@ Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, const Column
   if (request.HeaderRow || (firstNumber > first && firstNumber < end))
     headerAt(request.HeaderRow ? first : firstNumber - 1);
   pick.Notes.push_back(
-      texts::ColumnFoundByContent(file, pick.Column, pick.Header ? cell(*pick.Header) : std::string_view()));
+      texts::ColumnFoundByContent(file, pick.Column, pick.Header.has_value(), pick.Header ? cell(*pick.Header) : ""));
   return pick;
 }
 

@@ -53,10 +53,11 @@ std::string HeaderKey(std::string_view name);
 // separators and scientific notation among them).
 bool LooksLikeIdNumber(std::string_view text);
 
-// Picks the header and the column from the first rows of `file` (`where`
-// adds to a message where in the file it looked, such as the sheet; may be
-// empty). A failure says why, and what the header rows hold.
-Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, const ColumnRequest& request, std::string_view file,
-                              std::string_view where);
+// Picks the header and the column from the first rows of `file`, which are
+// all of them when `wholeInput` (`where` adds to a message where in the
+// file it looked, such as the sheet; may be empty). A failure says why, and
+// what the row most like a header holds.
+Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, bool wholeInput, const ColumnRequest& request,
+                              std::string_view file, std::string_view where);
 
 }  // namespace quenlay::checker

@@ -38,6 +38,13 @@ void Tally::Fail(std::string_view message) {
   failed_ = true;
 }
 
+void Tally::Note(std::string_view message) {
+  Say(message);
+  // As many as a summary has room for; more are said, not kept.
+  constexpr std::size_t kKeptNotes = 100;
+  if (notes_.size() < kKeptNotes) notes_.emplace_back(message);
+}
+
 void Tally::StartProgress(std::string_view file, std::optional<std::uint64_t> size) {
   ClearProgress();
   progressFile_ = std::string(file);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checker/row_check.h"
 
@@ -35,6 +36,10 @@ class Tally {
   void Say(std::string_view message);
   // A message of something that went wrong: the run ends with exit status 2.
   void Fail(std::string_view message);
+  // A message of what the run found by itself (the header row taken, the
+  // column of numbers), kept for a summary of the results too.
+  void Note(std::string_view message);
+  const std::vector<std::string>& Notes() const { return notes_; }
   bool Failed() const { return failed_; }
 
   // The progress line of one input on a terminal: started with its name and
@@ -68,6 +73,7 @@ class Tally {
   std::uint64_t okBadDate_ = 0;
   bool allGood_ = true;
   bool failed_ = false;
+  std::vector<std::string> notes_;
   std::optional<std::string> firstBadFile_;
   std::uint64_t firstBadRow_ = 0;
   bool firstBadFourBytes_ = false;

@@ -78,6 +78,7 @@ class CsvSource final : public RowSource {
         std::max<std::uint64_t>(kHeaderSearchRows, request.HeaderRow.value_or(0)) + kContentRows);
     std::vector<LookedAtRow> rows;
     std::uint64_t bytes = 0;
+    bool wholeInput = false;
     while (pending_.size() < wanted && bytes <= kMaxKeptRowBytes) {
       Record record;
       std::uint64_t recordBytes = 0;
@@ -88,6 +89,7 @@ class CsvSource final : public RowSource {
                           record.Fields.emplace_back(field);
                           record.Lengths.push_back(length);
                         })) {
+        wholeInput = true;
         break;
       }
       if (recordBytes > kMaxKeptRowBytes) {
@@ -105,9 +107,9 @@ class CsvSource final : public RowSource {
       pending_.push_back(std::move(record));
     }
     if (rows.empty()) return {};  // an empty input: no header and no rows
-    Result<ColumnPick> pick = PickColumn(rows, request, file_.Name(), {});
+    Result<ColumnPick> pick = PickColumn(rows, wholeInput, request, file_.Name(), {});
     if (!pick) return Failure{pick.Error()};
-    for (const std::string& note : pick->Notes) tally_.Say(note);
+    for (const std::string& note : pick->Notes) tally_.Note(note);
     column_ = pick->Column;
     if (pick->Header) {
       const std::size_t header = *pick->Header;

@@ -71,6 +71,8 @@ class WorkbookSink final : public RowSink {
     }
     lines.emplace_back(checker_texts::kSummaryOkBadDateWords, std::to_string(tally_.OkWithBadDate()));
     lines.emplace_back(checker_texts::kSummaryAll, std::to_string(tally_.Rows()));
+    // What the run found by itself: the header row taken, the column.
+    for (const std::string& note : tally_.Notes()) lines.emplace_back(checker_texts::kSummaryNote, note);
     writer_->Summary(checker_texts::kSummarySheet, lines);
     const Result<> closed = writer_->Close();
     writer_.reset();

@@ -70,12 +70,14 @@ class WorkbookSource final : public RowSource {
         std::max<std::uint64_t>(kHeaderSearchRows, request.HeaderRow.value_or(0)) + kContentRows);
     std::vector<LookedAtRow> rows;
     std::uint64_t bytes = 0;
+    bool wholeInput = false;
     while (pending_.size() < wanted && bytes <= kMaxKeptRowBytes) {
       SheetRow& sheetRow = pending_.emplace_back();
       const Result<bool> read = reader_.NextRow(sheetRow);
       if (!read) return problem(read.Error());
       if (!*read) {
         pending_.pop_back();
+        wholeInput = true;
         break;
       }
       LookedAtRow& row = rows.emplace_back();
@@ -86,9 +88,9 @@ class WorkbookSource final : public RowSource {
       }
     }
     if (rows.empty()) return {};  // an empty sheet: no header and no rows
-    Result<ColumnPick> pick = PickColumn(rows, request, file_.Name(), SheetsSaid(sheet));
+    Result<ColumnPick> pick = PickColumn(rows, wholeInput, request, file_.Name(), SheetsSaid(sheet));
     if (!pick) return Failure{pick.Error()};
-    for (const std::string& note : pick->Notes) tally_.Say(note);
+    for (const std::string& note : pick->Notes) tally_.Note(note);
     column_ = pick->Column;
     if (pick->Header) {
       header_ = std::move(rows[*pick->Header].Cells);

@@ -397,8 +397,8 @@ TEST(PickColumn, FindsTheHeaderBelowTitlesAndTheColumnOfNumbers) {
       {&titled, ColumnRequest{std::size_t{2}, std::nullopt}, "标题行只有 1 列，没有第 2 列"},
       {&titled, ColumnRequest{std::size_t{2}, 3}, "row 3, column 2"},
       {&titled, {}, "row 3, column 3"},  // 公民身份号码 before 身份证号
-      {&titled, named("电话"), "前 4 行中没有名为“电话”的列（第 1 行为：“2024年度职工花名册”）"},
-      {&titled, ColumnRequest{std::nullopt, 9}, "第 9 行不能作为标题行：标题行须在前 4 行中"},
+      {&titled, named("电话"), "前 4 行中没有名为“电话”的列（第 3 行为：“序号”、“姓名”、“公民身份 号码”、“身份证号”）"},
+      {&titled, ColumnRequest{std::nullopt, 9}, "第 9 行不能作为标题行：文件只到第 4 行"},
       {&plain, {}, "row 1, column 2"},  // by its content: two of two filled cells
       {&plain, named("编号"), "row 1, column 2"},
       {&headless, {}, "no header, column 2"},
@@ -407,7 +407,7 @@ TEST(PickColumn, FindsTheHeaderBelowTitlesAndTheColumnOfNumbers) {
       {&headless, named("号码"), "前 2 行中没有名为“号码”的列（第 1 行为：“张三”、“" + number + "”）"},
   };
   for (const Case& c : cases) {
-    const Result<ColumnPick> pick = PickColumn(*c.rows, c.request, "f", "");
+    const Result<ColumnPick> pick = PickColumn(*c.rows, true, c.request, "f", "");
     std::string picked;
     if (!pick) {
       picked = pick.Error().substr(std::string("f：").size());
@@ -418,7 +418,7 @@ TEST(PickColumn, FindsTheHeaderBelowTitlesAndTheColumnOfNumbers) {
     EXPECT_EQ(picked, c.picked) << testing::PrintToString(c.request.Column.has_value()) << " " << c.picked;
   }
   // A column named twice: the first is taken, and the user is told.
-  const Result<ColumnPick> pick = PickColumn(twice, {}, "f", "");
+  const Result<ColumnPick> pick = PickColumn(twice, true, {}, "f", "");
   ASSERT_TRUE(pick);
   EXPECT_EQ(pick->Notes.back(), "f：有 2 列名为“身份证号码”（第 1、2 列），号码取自第 1 列");
 }
