@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/input_limits.h"
 #include "checker/platform.h"
 #include "checker/platform_texts.h"
 #include "checker/row_check.h"
@@ -188,8 +189,8 @@ inline std::string CannotSpool(std::string_view file, std::string_view why) {
 // A row whose own fields take more than the bytes kept of a row
 // (checker/input_limits.h).
 inline std::string RowTooLong(std::string_view file, std::uint64_t line) {
-  return std::string(file) + "：第 " + std::to_string(line) +
-         " 行的各字段共超过 16 MiB，远超名单的一行应有的长度，该行及其后的行没有检查";
+  return std::string(file) + "：第 " + std::to_string(line) + " 行的各字段共超过 " +
+         std::to_string(checker::kMaxKeptRowBytes >> 20) + " MiB，远超名单的一行应有的长度，该行及其后的行没有检查";
 }
 
 // The workbook written with --format xlsx: its sheets and the summary's lines.

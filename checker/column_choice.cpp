@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "checker/checker_texts.h"
+#include "checker/tally.h"
 #include "checker/text_codec.h"
 #include "region/digits.h"
 #include "text/utf8.h"
@@ -168,6 +169,24 @@ Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, bool wholeIn
   pick.Notes.push_back(
       texts::ColumnFoundByContent(file, pick.Column, pick.Header.has_value(), pick.Header ? cell(*pick.Header) : ""));
   return pick;
+}
+
+std::size_t RowsToLookAt(const ColumnRequest& request) {
+  return static_cast<std::size_t>(std::max<std::uint64_t>(kHeaderSearchRows, request.HeaderRow.value_or(0)) +
+                                  kContentRows);
+}
+
+Result<std::size_t> TableColumns::Pick(std::vector<LookedAtRow>& rows, bool wholeInput, const ColumnRequest& request,
+                                       std::string_view file, std::string_view where, bool keepColumns, Tally& tally) {
+  Result<ColumnPick> pick = PickColumn(rows, wholeInput, request, file, where);
+  if (!pick) return Failure{pick.Error()};
+  for (const std::string& note : pick->Notes) tally.Note(note);
+  Column = pick->Column;
+  HaveHeader = pick->Header.has_value();
+  if (HaveHeader) Header = std::move(rows[*pick->Header].Cells);
+  // Without a header, no column has a name to be written under.
+  Width = keepColumns && HaveHeader ? Header.size() : 0;
+  return HaveHeader ? *pick->Header + 1 : 0;
 }
 
 }  // namespace quenlay::checker

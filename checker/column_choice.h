@@ -60,4 +60,24 @@ bool LooksLikeIdNumber(std::string_view text);
 Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, bool wholeInput, const ColumnRequest& request,
                               std::string_view file, std::string_view where);
 
+// How many rows at most to read ahead for the header and the column.
+std::size_t RowsToLookAt(const ColumnRequest& request);
+
+class Tally;
+
+// A table's header and the column of numbers, once found: what a CSV file
+// and a sheet share.
+struct TableColumns {
+  std::vector<std::string> Header;  // UTF-8
+  bool HaveHeader = false;
+  std::size_t Column = 0;  // 0-based
+  std::size_t Width = 0;   // the input's own columns kept: the header's, or none
+
+  // Picks them from the rows read ahead (PickColumn), tells `tally` what was
+  // found, and answers how many of the rows lie above the data: the header
+  // and the rows above it, which are not checked.
+  Result<std::size_t> Pick(std::vector<LookedAtRow>& rows, bool wholeInput, const ColumnRequest& request,
+                           std::string_view file, std::string_view where, bool keepColumns, Tally& tally);
+};
+
 }  // namespace quenlay::checker

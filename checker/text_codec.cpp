@@ -66,14 +66,19 @@ std::size_t GbkCutLength(std::string_view text, std::size_t limit) {
   }
 }
 
-bool AppendUtf8FromGbk(std::string_view gbk, std::string& utf8) {
-  if (IsAscii(gbk)) {
-    utf8.append(gbk);
+namespace {
+
+// Appends the UTF-8 of `text` read character by character with `at`; a part
+// that is no character becomes U+FFFD. Whether every part was a character.
+template <class Step>
+bool AppendDecoded(std::string_view text, std::string& utf8, Step (*at)(std::string_view, std::size_t)) {
+  if (IsAscii(text)) {
+    utf8.append(text);
     return true;
   }
   bool valid = true;
-  for (std::size_t pos = 0; pos < gbk.size();) {
-    const GbkStep step = GbkCharacterAt(gbk, pos);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Step step = at(text, pos);
     if (step.valid) {
       utf8::Append(step.character, utf8);
     } else {
@@ -84,6 +89,10 @@ bool AppendUtf8FromGbk(std::string_view gbk, std::string& utf8) {
   }
   return valid;
 }
+
+}  // namespace
+
+bool AppendUtf8FromGbk(std::string_view gbk, std::string& utf8) { return AppendDecoded(gbk, utf8, GbkCharacterAt); }
 
 namespace {
 
@@ -157,22 +166,7 @@ std::size_t Gb18030CutLength(std::string_view text, std::size_t limit) {
 }
 
 bool AppendUtf8FromGb18030(std::string_view text, std::string& utf8) {
-  if (IsAscii(text)) {
-    utf8.append(text);
-    return true;
-  }
-  bool valid = true;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const Gb18030Step step = Gb18030CharacterAt(text, pos);
-    if (step.valid) {
-      utf8::Append(step.character, utf8);
-    } else {
-      utf8.append(kReplacementCharacter);
-      valid = false;
-    }
-    pos += step.length;
-  }
-  return valid;
+  return AppendDecoded(text, utf8, Gb18030CharacterAt);
 }
 
 bool AppendUtf8From(InputEncoding encoding, std::string_view text, std::string& utf8) {

@@ -74,8 +74,7 @@ class CsvSource final : public RowSource {
   // Reads the first records, as many as it takes to find the header and
   // the entry's column; they are handed out again as rows after it.
   Result<> Start(const ColumnRequest& request) {
-    const std::size_t wanted = static_cast<std::size_t>(
-        std::max<std::uint64_t>(kHeaderSearchRows, request.HeaderRow.value_or(0)) + kContentRows);
+    const std::size_t wanted = RowsToLookAt(request);
     std::vector<LookedAtRow> rows;
     std::uint64_t bytes = 0;
     bool wholeInput = false;
@@ -107,30 +106,23 @@ class CsvSource final : public RowSource {
       pending_.push_back(std::move(record));
     }
     if (rows.empty()) return {};  // an empty input: no header and no rows
-    Result<ColumnPick> pick = PickColumn(rows, wholeInput, request, file_.Name(), {});
-    if (!pick) return Failure{pick.Error()};
-    for (const std::string& note : pick->Notes) tally_.Note(note);
-    column_ = pick->Column;
-    if (pick->Header) {
-      const std::size_t header = *pick->Header;
-      header_ = std::move(rows[header].Cells);
-      haveHeader_ = true;
+    const Result<std::size_t> above = table_.Pick(rows, wholeInput, request, file_.Name(), {}, keepColumns_, tally_);
+    if (!above) return Failure{above.Error()};
+    if (table_.HaveHeader) {
       // Bytes that are no text in the header or in a field kept get the same
       // hint as a number's: names shown as U+FFFD are as lost as digits, and
       // the numbers of a register are often plain ASCII.
-      if (!WellFormed(pending_[header]))
-        tally_.BadEncodingAt(file_.Name(), pending_[header].Line.Line, FourBytes(pending_[header]));
-      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(header) + 1);
+      const Record& header = pending_[*above - 1];
+      if (!WellFormed(header)) tally_.BadEncodingAt(file_.Name(), header.Line.Line, FourBytes(header));
     }
-    // Without a header, no column has a name to be written under.
-    width_ = keepColumns_ && haveHeader_ ? header_.size() : 0;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(*above));
     onField_ = [this](std::size_t index, std::string_view field, std::uint64_t length) {
       KeepField(index, field, length);
     };
     return {};
   }
 
-  const std::vector<std::string>* Header() const override { return haveHeader_ ? &header_ : nullptr; }
+  const std::vector<std::string>* Header() const override { return table_.HaveHeader ? &table_.Header : nullptr; }
   InputEncoding Encoding() const override { return encoding_; }
 
   Result<bool> Next(SourceRow& row) override {
@@ -146,13 +138,13 @@ class CsvSource final : public RowSource {
       pending_.pop_front();
       for (std::size_t i = 0; i < current_.Fields.size(); ++i) KeepField(i, current_.Fields[i], current_.Lengths[i]);
       record_ = current_.Line;
-      const bool has = column_ < current_.Fields.size();
-      record_.Text = has ? std::string_view(current_.Fields[column_]) : std::string_view();
-      record_.Length = has ? current_.Lengths[column_] : 0;
+      const bool has = table_.Column < current_.Fields.size();
+      record_.Text = has ? std::string_view(current_.Fields[table_.Column]) : std::string_view();
+      record_.Length = has ? current_.Lengths[table_.Column] : 0;
     } else if (tooLong_) {
       ended_ = true;
       return *tooLong_;
-    } else if (!reader_.Next(column_, record_, width_ > 0 ? onField_ : kNoFields)) {
+    } else if (!reader_.Next(table_.Column, record_, table_.Width > 0 ? onField_ : kNoFields)) {
       ended_ = true;
       if (reader_.EndedInQuotes()) {
         return Failure{checker_texts::EndedInQuotes(file_.Name(), reader_.QuotedRecordLine())};
@@ -172,7 +164,7 @@ class CsvSource final : public RowSource {
     row.Line = record_.Line;
     row.Text = record_.Text;
     row.Length = record_.Length;
-    row.Columns = width_ > 0 ? &fields_ : nullptr;
+    row.Columns = table_.Width > 0 ? &fields_ : nullptr;
     return true;
   }
 
@@ -213,8 +205,8 @@ class CsvSource final : public RowSource {
   }
 
   void KeepField(std::size_t index, std::string_view field, std::uint64_t length) {
-    if (index >= width_) {
-      extra_ = extra_ || (width_ > 0 && length > 0);
+    if (index >= table_.Width) {
+      extra_ = extra_ || (table_.Width > 0 && length > 0);
       return;
     }
     keptBytes_ += field.size();
@@ -233,10 +225,7 @@ class CsvSource final : public RowSource {
   bool keepColumns_;
   Tally& tally_;
   CsvReader reader_;
-  std::vector<std::string> header_;
-  bool haveHeader_ = false;
-  std::size_t column_ = 0;
-  std::size_t width_ = 0;  // the columns kept: the header's
+  TableColumns table_;
   bool ended_ = false;
   std::deque<Record> pending_;      // records read ahead, not yet handed out
   std::optional<Failure> tooLong_;  // a record read ahead beyond the bytes a row may keep

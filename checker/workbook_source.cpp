@@ -66,8 +66,7 @@ class WorkbookSource final : public RowSource {
     // The first rows, as many as it takes to find the header and the
     // entry's column; they are handed out again as rows after it.
     const ColumnRequest request{choice.Column, choice.HeaderRow};
-    const std::size_t wanted = static_cast<std::size_t>(
-        std::max<std::uint64_t>(kHeaderSearchRows, request.HeaderRow.value_or(0)) + kContentRows);
+    const std::size_t wanted = RowsToLookAt(request);
     std::vector<LookedAtRow> rows;
     std::uint64_t bytes = 0;
     bool wholeInput = false;
@@ -88,21 +87,14 @@ class WorkbookSource final : public RowSource {
       }
     }
     if (rows.empty()) return {};  // an empty sheet: no header and no rows
-    Result<ColumnPick> pick = PickColumn(rows, wholeInput, request, file_.Name(), SheetsSaid(sheet));
-    if (!pick) return Failure{pick.Error()};
-    for (const std::string& note : pick->Notes) tally_.Note(note);
-    column_ = pick->Column;
-    if (pick->Header) {
-      header_ = std::move(rows[*pick->Header].Cells);
-      haveHeader_ = true;
-      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(*pick->Header) + 1);
-    }
-    // Without a header, no column has a name to be written under.
-    width_ = keepColumns_ && haveHeader_ ? header_.size() : 0;
+    const Result<std::size_t> above =
+        table_.Pick(rows, wholeInput, request, file_.Name(), SheetsSaid(sheet), keepColumns_, tally_);
+    if (!above) return Failure{above.Error()};
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(*above));
     return {};
   }
 
-  const std::vector<std::string>* Header() const override { return haveHeader_ ? &header_ : nullptr; }
+  const std::vector<std::string>* Header() const override { return table_.HaveHeader ? &table_.Header : nullptr; }
   InputEncoding Encoding() const override { return InputEncoding::Utf8; }
 
   Result<bool> Next(SourceRow& row) override {
@@ -118,29 +110,29 @@ class WorkbookSource final : public RowSource {
         return false;
       }
     }
-    fields_.resize(width_);
+    fields_.resize(table_.Width);
     bool extra = false;
     for (std::size_t i = 0; i < row_.Cells.size(); ++i) {
       const Cell& cell = row_.Cells[i];
-      if (i < width_) {
+      if (i < table_.Width) {
         fields_[i] = cell.Text;
         if (cell.Length > cell.Text.size()) fields_[i] += checker_texts::CutMark(cell.Length);
       } else {
-        extra = extra || (width_ > 0 && cell.Kind != CellKind::Empty);
+        extra = extra || (table_.Width > 0 && cell.Kind != CellKind::Empty);
       }
     }
-    for (std::size_t i = row_.Cells.size(); i < width_; ++i) fields_[i].clear();
+    for (std::size_t i = row_.Cells.size(); i < table_.Width; ++i) fields_[i].clear();
     if (extra && !extraReported_) {
       tally_.Fail(checker_texts::ExtraFields(file_.Name(), row_.Number));
       extraReported_ = true;
     }
     static const Cell kEmpty;
-    const Cell& cell = column_ < row_.Cells.size() ? row_.Cells[column_] : kEmpty;
+    const Cell& cell = table_.Column < row_.Cells.size() ? row_.Cells[table_.Column] : kEmpty;
     row.Line = row_.Number;
     row.Text = cell.Text;
     row.Length = std::max<std::uint64_t>(cell.Length, cell.Text.size());
     row.Stored = Stored(cell.Kind);
-    row.Columns = width_ > 0 ? &fields_ : nullptr;
+    row.Columns = table_.Width > 0 ? &fields_ : nullptr;
     return true;
   }
 
@@ -169,10 +161,7 @@ class WorkbookSource final : public RowSource {
   bool keepColumns_;
   Tally& tally_;
   WorkbookReader reader_;
-  std::vector<std::string> header_;
-  bool haveHeader_ = false;
-  std::size_t column_ = 0;
-  std::size_t width_ = 0;  // columns passed through
+  TableColumns table_;
   bool ended_ = false;
   std::deque<SheetRow> pending_;  // rows read ahead, not yet handed out
   SheetRow row_;

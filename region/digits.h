@@ -19,18 +19,6 @@ constexpr bool AllDigits(std::string_view text) {
   return true;
 }
 
-// The number that 1 to 9 digits write; nothing for an empty text, a longer
-// one or one with any other byte.
-constexpr std::optional<std::uint32_t> DigitsValue(std::string_view digits) {
-  if (digits.empty() || digits.size() > 9) return std::nullopt;
-  std::uint32_t value = 0;
-  for (char ch : digits) {
-    if (!IsDigit(ch)) return std::nullopt;
-    value = value * 10 + static_cast<std::uint32_t>(ch - '0');
-  }
-  return value;
-}
-
 // The number that 1 to 19 digits write (a row of a sheet, an index into a
 // workbook's strings); nothing for an empty text, a longer one or one with
 // any other byte.
@@ -42,6 +30,15 @@ constexpr std::optional<std::uint64_t> DigitsValue64(std::string_view digits) {
     value = value * 10 + static_cast<std::uint64_t>(ch - '0');
   }
   return value;
+}
+
+// The number that 1 to 9 digits write; nothing for an empty text, a longer
+// one or one with any other byte.
+constexpr std::optional<std::uint32_t> DigitsValue(std::string_view digits) {
+  if (digits.size() > 9) return std::nullopt;
+  const std::optional<std::uint64_t> value = DigitsValue64(digits);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
 }
 
 }  // namespace quenlay

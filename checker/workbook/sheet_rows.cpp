@@ -9,22 +9,12 @@
 #include "checker/workbook/shared_strings.h"
 #include "checker/workbook_texts.h"
 #include "region/digits.h"
+#include "region/gbk_text.h"
 
 namespace quenlay::checker {
 
 namespace texts = checker_texts;
 namespace limits = workbook_limits;
-
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
 
 void SheetRows::Start(XmlReader& xml, std::string_view name, const char** attributes) {
   if (inCell_) {
@@ -193,7 +183,7 @@ bool SheetRows::Type(XmlReader& xml, Cell& cell) {
     cell.Text.clear();
     cell.Length = 0;
     if (!hasValue_ && hasFormula_) return true;
-    const std::string_view index = Trimmed(value_.Kept());
+    const std::string_view index = TrimText(value_.Kept());
     const std::optional<std::uint64_t> number = DigitsValue64(index);
     if (!number || !context_.Strings || *number >= context_.Strings->Count()) {
       xml.Abort(texts::BadSharedString(xml.PartName(), row_.Number, Excerpt(index)));
@@ -212,7 +202,7 @@ bool SheetRows::Type(XmlReader& xml, Cell& cell) {
     Take(cell, hasInline_ ? inline_ : value_);
     cell.Kind = CellKind::Text;
   } else if (type_ == "b") {
-    const std::string_view value = Trimmed(value_.Kept());
+    const std::string_view value = TrimText(value_.Kept());
     if (value == "1" || value == "0") {
       cell.Text = value == "1" ? "TRUE" : "FALSE";
       cell.Length = cell.Text.size();

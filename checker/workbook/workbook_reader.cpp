@@ -12,6 +12,7 @@
 #include "checker/workbook/xml_reader.h"
 #include "checker/workbook/zip_archive.h"
 #include "checker/workbook_texts.h"
+#include "region/gbk_text.h"
 
 namespace quenlay::checker {
 
@@ -19,13 +20,6 @@ namespace texts = checker_texts;
 namespace limits = workbook_limits;
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && space(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // `perByte` bytes for each byte of the workbook, and `allowance` whatever
 // its size.
@@ -97,12 +91,12 @@ Result<> WorkbookReader::SelectSheet(const std::variant<std::size_t, std::string
     index = *number - 1;
   } else {
     // The exact name first, then a name with spaces around it.
-    const std::string_view wanted = Trimmed(std::get<std::string>(sheet));
+    const std::string_view wanted = TrimText(std::get<std::string>(sheet));
     for (std::size_t i = 0; i < names.size() && index == names.size(); ++i) {
       if (names[i] == wanted) index = i;
     }
     for (std::size_t i = 0; i < names.size() && index == names.size(); ++i) {
-      if (Trimmed(names[i]) == wanted) index = i;
+      if (TrimText(names[i]) == wanted) index = i;
     }
     if (index == names.size()) return Failure{texts::NoSheetNamed(wanted, names)};
   }
