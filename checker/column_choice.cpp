@@ -1,6 +1,7 @@
 #include "checker/column_choice.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "checker/checker_texts.h"
 #include "checker/tally.h"
@@ -46,6 +47,12 @@ Result<std::pair<std::size_t, std::size_t>> HeaderRange(const std::vector<Looked
   return Failure{texts::NoHeaderRow(file, *request.HeaderRow, rows.empty() ? 0 : rows.back().Line, wholeInput)};
 }
 
+// The cells of a row that hold something besides spaces.
+std::size_t FilledCells(const LookedAtRow& row) {
+  return static_cast<std::size_t>(std::count_if(row.Cells.begin(), row.Cells.end(),
+                                                [](const std::string& cell) { return !HeaderKey(cell).empty(); }));
+}
+
 // The row of [first, end) that looks most like a header, for a message of
 // a column not found: the first with the most cells filled (a title above
 // the header fills one).
@@ -53,10 +60,7 @@ std::size_t LikelyHeader(const std::vector<LookedAtRow>& rows, std::size_t first
   std::size_t likely = first;
   std::size_t most = 0;
   for (std::size_t row = first; row < end; ++row) {
-    const std::size_t filled =
-        static_cast<std::size_t>(std::count_if(rows[row].Cells.begin(), rows[row].Cells.end(),
-                                               [](const std::string& cell) { return !HeaderKey(cell).empty(); }));
-    if (filled > most) most = filled, likely = row;
+    if (const std::size_t filled = FilledCells(rows[row]); filled > most) most = filled, likely = row;
   }
   return likely;
 }
@@ -160,12 +164,25 @@ Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, bool wholeIn
   const auto cell = [&](std::size_t row) {
     return pick.Column < rows[row].Cells.size() ? std::string_view(rows[row].Cells[pick.Column]) : std::string_view();
   };
-  // The header is the row named, or the row above the first number (with
-  // the title rows above it); none when the numbers begin at once.
+  // The header is the row named, or one of the rows above the first
+  // number; none when the numbers begin at once. Above the first number
+  // may stand a title, notes, the header and rows whose number is missing
+  // or no number: the header is the row that names the column (its cell
+  // holds something) with the most cells filled, the first of such rows.
+  // A title fills one cell; a row without a number is data and is checked.
   std::size_t firstNumber = first;
   while (!request.HeaderRow && firstNumber < end && !LooksLikeIdNumber(cell(firstNumber))) ++firstNumber;
-  if (request.HeaderRow || (firstNumber > first && firstNumber < end))
-    headerAt(request.HeaderRow ? first : firstNumber - 1);
+  if (request.HeaderRow) {
+    headerAt(first);
+  } else if (firstNumber > first && firstNumber < end) {
+    std::size_t header = first;
+    std::pair<bool, std::size_t> best(false, 0);
+    for (std::size_t row = first; row < firstNumber; ++row) {
+      const std::pair<bool, std::size_t> score(!HeaderKey(cell(row)).empty(), FilledCells(rows[row]));
+      if (score > best) best = score, header = row;
+    }
+    headerAt(header);
+  }
   pick.Notes.push_back(
       texts::ColumnFoundByContent(file, pick.Column, pick.Header.has_value(), pick.Header ? cell(*pick.Header) : ""));
   return pick;

@@ -385,6 +385,14 @@ TEST(PickColumn, FindsTheHeaderBelowTitlesAndTheColumnOfNumbers) {
                                           {4, {"3", "1.10101199003077E+17", ""}}};
   const std::vector<LookedAtRow> headless = {{1, {"张三", number}}, {2, {"李四", number}}};
   const std::vector<LookedAtRow> twice = {{1, {"身份证号码", "身份证 号码"}}, {2, {number, number}}};
+  // Rows without a number between the header and the first number are
+  // data, not the header; a title may stand in the column of numbers too.
+  const std::vector<LookedAtRow> gaps = {{1, {"2024年度职工花名册", "", ""}}, {2, {"姓名", "身份号码", "部门"}},
+                                         {3, {"甲", "", "办公室"}},           {4, {"乙", "未登记", "财务科"}},
+                                         {5, {"丙", number, "办公室"}},       {6, {"丁", number, "办公室"}},
+                                         {7, {"戊", number, "办公室"}}};
+  const std::vector<LookedAtRow> titleAbove = {
+      {1, {"2024年度职工花名册"}}, {2, {"号码", "姓名"}}, {3, {"", "甲"}}, {4, {number, "乙"}}, {5, {number, "丙"}}};
   struct Case {
     const std::vector<LookedAtRow>* rows;
     ColumnRequest request;
@@ -405,6 +413,8 @@ TEST(PickColumn, FindsTheHeaderBelowTitlesAndTheColumnOfNumbers) {
       {&twice, {}, "row 1, column 1"},
       {&twice, ColumnRequest{std::nullopt, 1}, "row 1, column 1"},
       {&headless, named("号码"), "前 2 行中没有名为“号码”的列（第 1 行为：“张三”、“" + number + "”）"},
+      {&gaps, {}, "row 2, column 2"},
+      {&titleAbove, {}, "row 2, column 1"},
   };
   for (const Case& c : cases) {
     const Result<ColumnPick> pick = PickColumn(*c.rows, true, c.request, "f", "");
