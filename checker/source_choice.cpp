@@ -62,15 +62,16 @@ bool EndsWith(std::string_view name, std::string_view ending) {
 
 // Whether text given without --column is a table (CSV or TSV, its column
 // to be found) rather than a list of one number a line, by its first lines:
-// one of them holds a field named as a column of ID numbers is, or the
-// first holds the delimiter and either the second has as many fields or a
-// line holds a number as one field among others. A list of numbers,
-// whatever bytes its lines hold, stays a list.
+// one of them holds a field named as a column of ID numbers is, or two
+// lines in a row hold the delimiter as often (the first lines may be a
+// title without it), or the first holds the delimiter and a line holds a
+// number as one field among others. A list of numbers, whatever bytes its
+// lines hold, stays a list.
 bool LooksLikeTable(std::string_view firstBytes, const SourceChoice& choice, bool utf16) {
   if (choice.HeaderRow || choice.Delimiter) return true;
   const char delimiter = utf16 ? '\t' : ',';
   bool delimited = false;
-  std::size_t firstFields = 0;
+  std::size_t previousFields = 0;
   std::string_view rest = firstBytes;
   for (std::size_t line = 0; line < kHeaderSearchRows && !rest.empty(); ++line) {
     const std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
@@ -78,11 +79,11 @@ bool LooksLikeTable(std::string_view firstBytes, const SourceChoice& choice, boo
     AppendUtf8From(utf16 ? InputEncoding::Utf8 : choice.Encoding, rest.substr(0, end), utf8);
     rest.remove_prefix(std::min(end + 1, rest.size()));
     if (utf8.starts_with("\xEF\xBB\xBF")) utf8.erase(0, 3);
-    if (line == 0) delimited = utf8.find(delimiter) != std::string::npos;
-    const bool wholeLineNumber = !delimited || LooksLikeIdNumber(utf8);
     const std::size_t fields = static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), delimiter)) + 1;
-    if (line == 0) firstFields = fields;
-    if (line == 1 && delimited && fields == firstFields) return true;
+    if (fields > 1 && fields == previousFields) return true;
+    previousFields = fields;
+    if (line == 0) delimited = fields > 1;
+    const bool wholeLineNumber = !delimited || LooksLikeIdNumber(utf8);
     for (std::size_t at = 0; at <= utf8.size();) {
       const std::size_t next = std::min(utf8.find(delimiter, at), utf8.size());
       std::string field = utf8.substr(at, next - at);

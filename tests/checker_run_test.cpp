@@ -167,6 +167,11 @@ TEST(Run, FindsTheHeaderBelowATitleAndTheColumnOfNumbers) {
   const RunResult byContent = Check({}, "序号,编号,姓名\n1," + kGood + ",张三\n2," + kGood + ",李四\n");
   EXPECT_EQ(byContent.exit, 0) << byContent.err;
   EXPECT_NE(byContent.err.find("号码取自第 2 列“编号”（这一列大多是号码）"), std::string::npos) << byContent.err;
+  // A title line without a comma above such a header, as a spreadsheet
+  // program saves a merged title of one cell.
+  const RunResult titledByContent = Check({}, "花名册\n序号,编号,姓名\n1," + kGood + ",张三\n2," + kGood + ",李四\n");
+  EXPECT_EQ(titledByContent.exit, 0) << titledByContent.out << titledByContent.err;
+  EXPECT_TRUE(titledByContent.out.starts_with("序号,编号,姓名,line,")) << titledByContent.out;
   // Not clear: the run stops and says what the header holds.
   const RunResult unclear = Check({}, "序号,姓名,电话\n1,张三,13800000000\n2,李四,13800000001\n");
   EXPECT_EQ(unclear.exit, 2);
