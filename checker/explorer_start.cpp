@@ -118,8 +118,10 @@ int CheckDroppedFiles(const std::vector<std::string>& files, const RegionTables&
     // CSV for a spreadsheet program on Windows, which reads UTF-8 only
     // after its mark.
     options.ByteOrderMark = kind == ResultKind::Text;
-    // Nobody can give --encoding here.
-    if (kind == ResultKind::Text && !LooksLikeUtf8(*start)) options.Encoding = InputEncoding::Gbk;
+    // Nobody can give --encoding here: text that is no UTF-8 is read as
+    // GB18030, which reads GBK as GBK and also the four-byte characters of
+    // rare names.
+    if (kind == ResultKind::Text && !LooksLikeUtf8(*start)) options.Encoding = InputEncoding::Gb18030;
     const int status = RunChecker(options, tables, stdin, stdout, err);
     if (status == 2) {
       // Whatever is in it is not the whole of the results.

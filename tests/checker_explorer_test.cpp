@@ -125,11 +125,13 @@ TEST_F(DroppedFilesTest, ChecksAListIntoANewFileBesideIt) {
 
 // Nobody can give --encoding to a drop: a list that is no UTF-8 is read as
 // GBK, as spreadsheet programs on Chinese Windows save CSV.
-TEST_F(DroppedFilesTest, ReadsAListThatIsNoUtf8AsGbk) {
-  const std::string list = Write("名单.txt", "110101199003070011\n\xD5\xC5\xC8\xFD\n");  // 张三
+TEST_F(DroppedFilesTest, ReadsAListThatIsNoUtf8AsGb18030) {
+  // 张三 in GBK; 郑𠮷 in GB18030, its second character in four bytes.
+  const std::string list = Write("名单.txt", "110101199003070011\n\xD5\xC5\xC8\xFD\n\xD6\xA3\x95\x34\xB2\x35\n");
   EXPECT_EQ(Drop({list}), 1);
   const std::string result = Read("名单.检查结果.csv");
   EXPECT_NE(result.find("\n2,张三,wrong_length,"), std::string::npos) << result;
+  EXPECT_NE(result.find("\n3,郑𠮷,wrong_length,"), std::string::npos) << result;
   EXPECT_NE(said.find("bad_encoding 0"), std::string::npos) << said;
 }
 
