@@ -109,7 +109,7 @@ inline std::string CannotCreate(std::string_view file, std::string_view why) {
 inline constexpr std::string_view kStandardOutput = "标准输出";
 inline std::string WorkbookNotToDevice(std::string_view file) {
   return "不能把工作簿写到 " + std::string(file) +
-         "：它不是普通文件（是设备、管道或套接字）；请用 --output 指定一个文件";
+         "：它不是普通文件（是设备、管道或套接字）；工作簿只能存为文件，请为 --output 另给一个文件名";
 }
 // The results of a run that went wrong are not put in place of -o.
 inline std::string ResultsNotSaved(std::string_view file, bool existed) {
@@ -117,20 +117,27 @@ inline std::string ResultsNotSaved(std::string_view file, bool existed) {
          (existed ? "，原有的 " + std::string(file) + " 保持不变" : std::string());
 }
 // An input that is also the output.
+// A file's name is set apart from the words by a space; standard input's name is words.
+inline std::string Named(std::string_view file) {
+  return file == kStandardInput ? std::string(file) : std::string(file) + " ";
+}
 inline std::string SameFileInAndOut(std::string_view input, std::string_view output) {
-  return std::string(input) + " 既是输入又是输出（" + std::string(output) +
+  return Named(input) + "既是输入又是输出（" + std::string(output) +
          "）：结果会写进名单本身，没有检查；请为结果另起一个文件名";
 }
 inline std::string InputIsStandardOutput(std::string_view input, bool empty) {
   if (empty) {
-    return std::string(input) +
-           " 是空的：它也是标准输出，已被命令行的重定向（>）清空；请恢复名单，并把结果重定向到另一个文件";
+    return Named(input) + "是空的：它也是标准输出，已被命令行的重定向（>）清空；请恢复名单，并把结果重定向到另一个文件";
   }
-  return std::string(input) + " 也是标准输出：结果会写进名单本身，没有检查；请把结果重定向到另一个文件";
+  return Named(input) + "也是标准输出：结果会写进名单本身，没有检查；请把结果重定向到另一个文件";
 }
-// An input that held no row to check; `header`: only a header.
-inline std::string NothingToCheck(std::string_view file, bool header) {
-  return std::string(file) + (header ? " 只有标题行，没有可检查的行" : " 中没有可检查的行") + "，没有检查任何号码";
+// The sheet of a workbook the rows come from.
+inline std::string SheetWhere(std::string_view sheet) { return "工作表“" + std::string(sheet) + "”"; }
+// An input that held no row to check; `where`: its sheet, or empty;
+// `header`: only a header.
+inline std::string NothingToCheck(std::string_view file, std::string_view where, bool header) {
+  const std::string place = where.empty() ? Named(file) : std::string(file) + "（" + std::string(where) + "）";
+  return place + (header ? "只有标题行，没有可检查的行" : "中没有可检查的行") + "，没有检查任何号码";
 }
 // Memory ran out while `file` was read, or elsewhere.
 inline std::string OutOfMemory(std::string_view file) {
@@ -139,8 +146,11 @@ inline std::string OutOfMemory(std::string_view file) {
 inline constexpr std::string_view kOutOfMemory = "内存不足，检查停止：请关闭其他程序后再试，或把名单分成几份检查";
 inline constexpr std::string_view kWorkbookToTerminal =
     "不能把工作簿写到终端：请用 --output 指定文件，例如 --output 结果.xlsx";
-inline std::string ColumnBeyondHeader(std::string_view file, std::size_t column, std::size_t width) {
-  return std::string(file) + "：标题行只有 " + std::to_string(width) + " 列，没有第 " + std::to_string(column) + " 列";
+// `headerRow`: the row taken as the header, the first unless --header-row named one.
+inline std::string ColumnBeyondHeader(std::string_view file, std::size_t column, std::size_t width,
+                                      bool headerRowNamed) {
+  return std::string(file) + "：标题行只有 " + std::to_string(width) + " 列，没有第 " + std::to_string(column) + " 列" +
+         (headerRowNamed ? "" : "（标题行不是第 1 行时，请用 --header-row 指出是第几行）");
 }
 inline std::string FileShrank(std::string_view file, std::uint64_t size, std::uint64_t read) {
   return std::string(file) + "：文件在读取时变短了（打开时 " + std::to_string(size) + " 字节，只读到 " +
@@ -156,7 +166,8 @@ inline std::string HeaderDiffers(std::string_view file, std::string_view first) 
 inline std::string NotInGbk(std::string_view file, std::uint64_t line, std::string_view character,
                             std::string_view codePoint) {
   return std::string(file) + " 第 " + std::to_string(line) + " 行：字符“" + std::string(character) + "”（" +
-         std::string(codePoint) + "）无法用 GBK 写出，已写作“?”；可改用 UTF-8 输出（去掉 --output-encoding gbk）";
+         std::string(codePoint) +
+         "）无法用 GBK 写出，已写作“?”；可改用 UTF-8 输出（去掉 --output-encoding gbk；给 Excel 打开时加 --bom）";
 }
 inline std::string MoreNotInGbk(std::uint64_t rows) {
   return "另有 " + std::to_string(rows) + " 行含有 GBK 无法写出的字符";

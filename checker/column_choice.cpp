@@ -108,7 +108,8 @@ Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, bool wholeIn
     if (const std::size_t* number = std::get_if<std::size_t>(&*request.Column)) {
       // By number: the header is the row named, or the first.
       const std::size_t width = first < rows.size() ? rows[first].Cells.size() : 0;
-      if (*number > width) return Failure{texts::ColumnBeyondHeader(file, *number, width)};
+      if (*number > width)
+        return Failure{texts::ColumnBeyondHeader(file, *number, width, request.HeaderRow.has_value())};
       headerAt(first);
       pick.Column = *number - 1;
       return pick;

@@ -182,8 +182,8 @@ number18 起各字段为空。
 工作簿损坏或超出读取限度）、没有可检查的行、找不到号码列，或结果没有完
 整写出（说明中写出原因，其余文件照常检查；用 --output 时结果不保存）。
 
-示例（名单.txt 为 UTF-8；员工.csv 为中文 Windows 上的电子表格程序导出
-的 GBK 文件）：
+示例（名单.txt 和导出程序的输出为 UTF-8；员工.csv 为中文 Windows 上的
+电子表格程序导出的 GBK 文件）：
   quenlay-check 名单.txt > 结果.csv
   quenlay-check --encoding gbk --column 身份证号码 --invalid-only 员工.csv > 待核对.csv
   quenlay-check 员工.xlsx -o 结果.xlsx

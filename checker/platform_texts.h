@@ -15,9 +15,9 @@ inline constexpr std::string_view SystemFailureWords(SystemFailure failure) {
   switch (failure) {
     case SystemFailure::NoSpace: return "磁盘空间不足";
     case SystemFailure::QuotaFull: return "磁盘配额已用完";
-    case SystemFailure::NotFound: return "文件或目录不存在";
+    case SystemFailure::NotFound: return "文件或文件夹不存在";
     case SystemFailure::NoPermission: return "没有权限";
-    case SystemFailure::IsDirectory: return "这是一个目录";
+    case SystemFailure::IsDirectory: return "这是一个文件夹";
     case SystemFailure::ReadOnly: return "磁盘或文件系统是只读的";
     case SystemFailure::Other: break;
   }

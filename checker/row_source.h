@@ -44,6 +44,9 @@ class RowSource {
   // The next row (true), or the input's end (false). A failure ends the
   // input: the rows before it stay checked, and the run fails.
   virtual Result<bool> Next(SourceRow& row) = 0;
+  // Where in the input the rows come from, for a message: for a workbook,
+  // its sheet ("工作表“名单”"); empty for text.
+  virtual std::string Where() const { return {}; }
   // The bytes read so far, of Size(), for the progress line.
   virtual std::uint64_t BytesRead() const = 0;
   virtual std::optional<std::uint64_t> Size() const = 0;

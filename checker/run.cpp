@@ -121,7 +121,7 @@ class Run {
       if (!*next) {
         // An input without a row to check is no success: a wrong file, a
         // wrong sheet, a header alone.
-        if (rows == 0) tally_.Fail(checker_texts::NothingToCheck(name, source.Header() != nullptr));
+        if (rows == 0) tally_.Fail(checker_texts::NothingToCheck(name, source.Where(), source.Header() != nullptr));
         break;
       }
       ++rows;

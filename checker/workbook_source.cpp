@@ -63,6 +63,7 @@ class WorkbookSource final : public RowSource {
     const std::variant<std::size_t, std::string> sheet = choice.Sheet.value_or(std::size_t{1});
     if (Result<> opened = reader_.Open(spool_ ? spool_.get() : file_.File()); !opened) return problem(opened.Error());
     if (Result<> selected = reader_.SelectSheet(sheet); !selected) return problem(selected.Error());
+    sheetName_ = SheetName(sheet);
     // The first rows, as many as it takes to find the header and the
     // entry's column; they are handed out again as rows after it.
     const ColumnRequest request{choice.Column, choice.HeaderRow};
@@ -136,21 +137,25 @@ class WorkbookSource final : public RowSource {
     return true;
   }
 
+  std::string Where() const override { return checker_texts::SheetWhere(sheetName_); }
   std::uint64_t BytesRead() const override { return reader_.SheetProgress().Read; }
   std::optional<std::uint64_t> Size() const override { return reader_.SheetProgress().Total; }
 
  private:
+  // The name of the sheet chosen by its name or number.
+  std::string SheetName(const std::variant<std::size_t, std::string>& sheet) const {
+    const std::vector<std::string>& names = reader_.SheetNames();
+    if (const std::size_t* number = std::get_if<std::size_t>(&sheet)) {
+      return *number - 1 < names.size() ? names[*number - 1] : std::string();
+    }
+    return std::get<std::string>(sheet);
+  }
+
   // Which sheet was read, and the others there are, for a message.
   std::string SheetsSaid(const std::variant<std::size_t, std::string>& sheet) const {
-    const std::vector<std::string>& names = reader_.SheetNames();
-    std::string read;
-    if (const std::size_t* number = std::get_if<std::size_t>(&sheet)) {
-      read = *number - 1 < names.size() ? names[*number - 1] : std::string();
-    } else {
-      read = std::get<std::string>(sheet);
-    }
+    const std::string read = SheetName(sheet);
     std::vector<std::string> others;
-    for (const std::string& name : names) {
+    for (const std::string& name : reader_.SheetNames()) {
       if (name != read) others.push_back(name);
     }
     return checker_texts::SheetsRead(read, others);
@@ -162,6 +167,7 @@ class WorkbookSource final : public RowSource {
   Tally& tally_;
   WorkbookReader reader_;
   TableColumns table_;
+  std::string sheetName_;  // the sheet read
   bool ended_ = false;
   std::deque<SheetRow> pending_;  // rows read ahead, not yet handed out
   SheetRow row_;

@@ -402,7 +402,8 @@ TEST(PickColumn, FindsTheHeaderBelowTitlesAndTheColumnOfNumbers) {
   const Case cases[] = {
       {&titled, named("公民身份号码"), "row 3, column 3"},
       {&titled, named(" 身份证号 "), "row 3, column 4"},
-      {&titled, ColumnRequest{std::size_t{2}, std::nullopt}, "标题行只有 1 列，没有第 2 列"},
+      {&titled, ColumnRequest{std::size_t{2}, std::nullopt},
+       "标题行只有 1 列，没有第 2 列（标题行不是第 1 行时，请用 --header-row 指出是第几行）"},
       {&titled, ColumnRequest{std::size_t{2}, 3}, "row 3, column 2"},
       {&titled, {}, "row 3, column 3"},  // 公民身份号码 before 身份证号
       {&titled, named("电话"), "前 4 行中没有名为“电话”的列（第 3 行为：“序号”、“姓名”、“公民身份 号码”、“身份证号”）"},

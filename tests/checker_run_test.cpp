@@ -16,6 +16,7 @@
 #include "checker/run.h"
 #ifdef QUENLAY_WORKBOOKS
 #include "checker/workbook/workbook_reader.h"
+#include "checker/workbook_writer.h"
 #endif
 #include "checker_support.h"
 #include "gbk.h"
@@ -337,6 +338,31 @@ TEST(Run, NormalisesOnlyWhenAskedAndSaysWhat) {
 // A workbook written and read back by the checker's own reader, on every
 // system (Windows under Wine included): text cells only, the user's columns
 // first, the summary sheet; then the workbook as an input.
+// A sheet of a header alone, or none at all, is no success: nothing was
+// checked, and the message names the sheet.
+TEST(Run, NothingToCheckIsAnError) {
+  const std::filesystem::path file = std::filesystem::current_path() / "空的工作表.xlsx";
+  const std::string path = file.string();
+  {
+    WorkbookWriter writer(path, "名单", {"姓名", "身份证号码"}, {false, false});
+    writer.Summary("空表", {});
+    ASSERT_TRUE(writer.Close());
+  }
+  const struct {
+    std::string sheet;
+    std::string said;
+  } cases[] = {{"名单", "（工作表“名单”）只有标题行，没有可检查的行"}, {"空表", "（工作表“空表”）中没有可检查的行"}};
+  for (const auto& c : cases) {
+    const RunResult result = Check({"--sheet", c.sheet, path});
+    EXPECT_EQ(result.exit, 2) << c.sheet;
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+  }
+  std::filesystem::remove(file);
+  const RunResult headerAlone = Check({}, "姓名,身份证号码\n");
+  EXPECT_EQ(headerAlone.exit, 2);
+  EXPECT_NE(headerAlone.err.find("标准输入只有标题行，没有可检查的行"), std::string::npos) << headerAlone.err;
+}
+
 TEST(Run, WritesAWorkbookOfTextCellsAndReadsItBack) {
   const std::filesystem::path result = std::filesystem::current_path() / u8"结果 工作簿.xlsx";
   const std::u8string resultName = result.u8string();

@@ -329,8 +329,8 @@ TEST_F(WorkbookWriterTest, SaysWhyAWorkbookCannotBeCreated) {
     std::string systemWords;
   };
   const Case cases[] = {
-      {folder_ / "没有的文件夹" / "结果.xlsx", "文件或目录不存在"},
-      {folder_, "这是一个目录"},
+      {folder_ / "没有的文件夹" / "结果.xlsx", "文件或文件夹不存在"},
+      {folder_, "这是一个文件夹"},
   };
   for (const Case& c : cases) {
     WorkbookWriter writer(c.path.string(), "检查结果", kHeader);

@@ -73,7 +73,7 @@ fresh; run 不存在.xlsx --format xlsx -o 结果3.xlsx
 [ ! -e 结果3.xlsx ] || echo "made despite the failure" >> err
 check "a missing input makes no workbook" 2 "结果没有保存到 结果3.xlsx"
 fresh; mkdir 文件夹; run --column 身份证号码 名单.csv -o 文件夹
-check "a folder is no output" 2 "这是一个目录"
+check "a folder is no output" 2 "这是一个文件夹"
 
 # Links, devices, limits on file sizes, and standard output as the shell
 # gives it (Wine's runner passes output on through files of its own).
@@ -81,7 +81,7 @@ if [ "$native" = yes ]; then
   fresh; run --column 身份证号码 名单.csv < /dev/null >> 名单.csv
   check "standard output onto the input" 2 "名单.csv 也是标准输出"
   fresh; run --column 身份证号码 - < 名单.csv >> 名单.csv
-  check "standard output onto standard input" 2 "标准输入 也是标准输出"
+  check "standard output onto standard input" 2 "标准输入也是标准输出"
   fresh; : > 空.csv; run --column 身份证号码 空.csv > 空.csv
   check "an input emptied by the shell's redirection" 2 "空.csv 是空的：它也是标准输出"
   fresh; ln -s 名单.csv 链接.csv; run --column 身份证号码 -o 链接.csv 名单.csv
