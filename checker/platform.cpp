@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <cwchar>
+#include <iterator>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -685,20 +686,38 @@ int LocalDateToday() {
 namespace {
 
 // The staged files not yet put in place or removed, for a signal that ends
-// the program to remove (Ctrl+C among them): they hold ID numbers, and
-// would be left behind hidden. Plain bytes, as a signal handler may touch
-// nothing else.
+// the program to remove (Ctrl+C among them, and a crash, in a library as
+// well): they hold ID numbers, and would be left behind hidden. Plain
+// bytes, as a signal handler may touch nothing else.
 constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// A fault comes back when the handler returns, to the handler that was
+// there before (the default's core dump, or a sanitizer's report).
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::size_t kStagedSlots = 8;
 char stagedPaths[kStagedSlots][4096];
 volatile std::sig_atomic_t stagedUsed[kStagedSlots];
+struct sigaction crashHandlers[std::size(kCrashSignals)];  // the handlers before ours
 
-extern "C" void RemoveStagedFilesAndStop(int signal) {
+void RemoveStagedFiles() {
   for (std::size_t i = 0; i < kStagedSlots; ++i) {
     if (stagedUsed[i]) unlink(stagedPaths[i]);
   }
+}
+
+extern "C" void RemoveStagedFilesAndStop(int signal) {
+  RemoveStagedFiles();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
+}
+
+extern "C" void RemoveStagedFilesAndCrash(int signal, siginfo_t* info, void*) {
+  RemoveStagedFiles();
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    if (kCrashSignals[i] == signal) sigaction(signal, &crashHandlers[i], nullptr);
+  }
+  // A fault recurs at its instruction once this handler returns; a signal
+  // that was sent (abort(), kill) is sent again.
+  if (info->si_code <= 0) std::raise(signal);
 }
 
 void RemoveOnInterrupt(const std::string& path) {
@@ -707,6 +726,13 @@ void RemoveOnInterrupt(const std::string& path) {
     handled = true;
     for (const int signal : kInterruptSignals) {
       if (std::signal(signal, SIG_IGN) != SIG_IGN) std::signal(signal, RemoveStagedFilesAndStop);  // not if ignored
+    }
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+      struct sigaction crash {};
+      crash.sa_sigaction = RemoveStagedFilesAndCrash;
+      sigemptyset(&crash.sa_mask);
+      crash.sa_flags = SA_SIGINFO | SA_NODEFER;
+      sigaction(kCrashSignals[i], &crash, &crashHandlers[i]);
     }
   }
   if (path.size() >= sizeof stagedPaths[0]) return;

@@ -98,16 +98,28 @@ if [ "$native" = yes ]; then
   check "no workbook onto a device" 2 "不能把工作簿写到 /dev/null"
   fresh; run --column 身份证号码 -o /dev/null 名单.csv
   check "CSV to a device as a stream" 0 ""
-  # Interrupted (Ctrl+C) while it waits for more input: the file beside the
+  # Interrupted (Ctrl+C), or crashed (a fault in a library comes as the
+  # signal sent here), while it waits for more input: the file beside the
   # results, which holds ID numbers, goes with it.
-  fresh
-  { sleep 30 | "${program[@]}" --today 2024-06-30 -o 旧结果.csv 2> err & } 2>/dev/null
-  for _ in $(seq 100); do ls -A | grep -q quenlay-check && break; sleep 0.1; done
-  ls -A | grep -q quenlay-check || echo "no file beside the results while the run waited" >> err
-  pkill -INT -f -- "--today 2024-06-30 -o 旧结果.csv"
-  wait
-  status=2
-  check "an interrupted run leaves nothing beside" 2 ""
+  for signal in INT SEGV; do
+    fresh
+    # With job control, as in a terminal: a job in the background of a
+    # script would ignore SIGINT.
+    set -m
+    sleep 60 | "${program[@]}" --today 2024-06-30 -o 旧结果.csv 2> err &
+    checker=$!
+    set +m
+    for _ in $(seq 100); do ls -A | grep -q quenlay-check && break; sleep 0.1; done
+    ls -A | grep -q quenlay-check || echo "no file beside the results while the run waited" >> err
+    kill -"$signal" "$checker"
+    # The job ends with its sleep, which goes once the checker has gone.
+    for _ in $(seq 300); do kill -0 "$checker" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$checker" 2>/dev/null && echo "the checker went on for 30 s after SIG$signal" >> err
+    pkill -f -x "sleep 60" || true
+    wait 2>/dev/null
+    status=2
+    check "a run ended by SIG$signal leaves nothing beside" 2 ""
+  done
   # The results take the place of the earlier file with its mode: a
   # register's results kept from others stay so.
   fresh; chmod 640 旧结果.csv; run --column 身份证号码 名单.csv -o 旧结果.csv
