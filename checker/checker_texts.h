@@ -14,6 +14,7 @@
 #include "checker/platform.h"
 #include "checker/platform_texts.h"
 #include "checker/row_check.h"
+#include "checker/spreadsheet_limits.h"
 #include "text/utf8.h"
 
 namespace quenlay::checker_texts {
@@ -309,6 +310,11 @@ inline std::string Grouped(std::uint64_t count) {
   std::string digits = std::to_string(count);
   for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
   return digits;
+}
+// A workbook of more columns than a sheet has.
+inline std::string TooManyColumnsForWorkbook(std::string_view file, std::size_t columns) {
+  return "无法写出工作簿 " + std::string(file) + "：结果有 " + Grouped(columns) + " 列，超过了一张工作表的 " +
+         Grouped(checker::spreadsheet::kMaxColumns) + " 列；请加 --results-only 只写出检查的列，或改用 CSV 输出";
 }
 // The progress line: "名单.txt：已读 37%，每秒 1,234,567 行".
 inline std::string Progress(std::string_view file, int percent, std::uint64_t rowsPerSecond) {

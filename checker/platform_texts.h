@@ -4,6 +4,7 @@
 // installation); for the rest, the system's own words stand.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quenlay::checker_texts {
@@ -22,6 +23,14 @@ inline constexpr std::string_view SystemFailureWords(SystemFailure failure) {
     case SystemFailure::Other: break;
   }
   return {};
+}
+
+// A file written through a staged file beside it (checker/platform.h)
+// whose staged file cannot be made, and the system's words why.
+inline std::string CannotStageBeside(std::string_view why) {
+  std::string text = "无法在它所在的文件夹中新建临时文件（结果先写在那里，写完整后才换上）";
+  if (!why.empty()) text.append("：").append(why);
+  return text;
 }
 
 }  // namespace quenlay::checker_texts

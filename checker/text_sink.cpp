@@ -147,7 +147,9 @@ Result<std::unique_ptr<RowSink>> OpenSink(const Options& options, std::FILE* out
     case PathKind::Missing: break;
   }
   StagedFile staged = CreateStagedFile(output.Target);
-  if (staged.Utf8Path.empty()) return Failure{checker_texts::CannotCreate(output.Name, staged.SystemMessage)};
+  if (staged.Utf8Path.empty()) {
+    return Failure{checker_texts::CannotCreate(output.Name, checker_texts::CannotStageBeside(staged.SystemMessage))};
+  }
   output.Stream = OpenStagedFile(staged, why);
   if (!output.Stream) {
     RemoveStagedFile(staged);

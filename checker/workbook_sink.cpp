@@ -8,6 +8,7 @@
 #include "checker/platform.h"
 #include "checker/result_words.h"
 #include "checker/row_sink.h"
+#include "checker/spreadsheet_limits.h"
 #include "checker/tally.h"
 #include "checker/workbook_writer.h"
 
@@ -45,11 +46,16 @@ class WorkbookSink final : public RowSink {
   FieldWords Words() const override { return FieldWords::People; }
 
   Result<> Start(const RowFields& fields) override {
+    // A sheet has no column past XFD: the input's columns and the check's
+    // must fit.
+    if (fields.Names().size() > spreadsheet::kMaxColumns) {
+      return Failure{checker_texts::TooManyColumnsForWorkbook(shownName_, fields.Names().size())};
+    }
     writer_ = std::make_unique<WorkbookWriter>(path_, checker_texts::kRowsSheet, fields.Names(), fields.NumberFields());
     const Result<> started = writer_->Started();
     if (started) return {};
     writer_.reset();
-    return Failure{checker_texts::CannotCreate(shownName_, started.Error())};
+    return Failure{checker_texts::WorkbookProblem(shownName_, started.Error())};
   }
 
   void Row(std::span<const FieldValue> values, const RowOrigin&, bool good) override {
@@ -76,7 +82,7 @@ class WorkbookSink final : public RowSink {
     writer_->Summary(checker_texts::kSummarySheet, lines);
     const Result<> closed = writer_->Close();
     writer_.reset();
-    if (!closed) return Failure{checker_texts::WriteError(closed.Error())};
+    if (!closed) return Failure{checker_texts::WorkbookProblem(shownName_, closed.Error())};
     if (out_) return CopyToOutput();
     return {};
   }
@@ -116,6 +122,14 @@ Result<std::unique_ptr<RowSink>> OpenWorkbookSink(const Options& options, std::F
       return Failure{checker_texts::CannotCreate(
           name, checker_texts::SystemFailureWords(checker_texts::SystemFailure::IsDirectory))};
     if (kind == PathKind::Other) return Failure{checker_texts::WorkbookNotToDevice(name)};
+    // That no file can be made beside it (no such folder, no permission, a
+    // read-only disk) is said now, before the inputs are read, not at the
+    // end; the workbook's own staged file comes once its columns are known.
+    const StagedFile probe = CreateStagedFile(target);
+    if (probe.Utf8Path.empty()) {
+      return Failure{checker_texts::CannotCreate(name, checker_texts::CannotStageBeside(probe.SystemMessage))};
+    }
+    RemoveStagedFile(probe);
     return std::unique_ptr<RowSink>(
         std::make_unique<WorkbookSink>(target, name, kind == PathKind::RegularFile, nullptr, tally));
   }

@@ -34,6 +34,12 @@ constexpr unsigned long long kSheetFrame = 500;
 constexpr unsigned long long kColumnFrame = 55;
 // And a text column's <col> names its format: style="2", 10 bytes more.
 constexpr unsigned long long kTextColumnStyle = 10;
+// What ends the folder of a path, on every system the checker is built for.
+#ifdef _WIN32
+constexpr const char* kFolderSeparators = "\\/:";
+#else
+constexpr const char* kFolderSeparators = "/";
+#endif
 // A pale red under every cell of a row to look into.
 constexpr lxw_color_t kShade = 0xFDE2DD;
 
@@ -145,6 +151,7 @@ std::string LibraryError(lxw_error error, int systemError) {
   WorkbookLibraryFailure failure = WorkbookLibraryFailure::Other;
   switch (error) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED: failure = WorkbookLibraryFailure::Memory; break;
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: failure = WorkbookLibraryFailure::OutOfRange; break;
     case LXW_ERROR_CREATING_XLSX_FILE: failure = WorkbookLibraryFailure::CreatingFile; break;
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE: failure = WorkbookLibraryFailure::TemporaryFile; break;
@@ -173,6 +180,7 @@ struct WorkbookWriter::State {
   std::uint32_t rowsPerSheet = 0;
 
   StagedFile staged;
+  std::string temporaryFolder;  // of the sheets' rows until the workbook is written out
   lxw_workbook* workbook = nullptr;
   lxw_format* bold = nullptr;
   lxw_format* text = nullptr;        // a text column's cells: "@", text
@@ -209,7 +217,7 @@ struct WorkbookWriter::State {
     }
     if (sheet == nullptr) {
       // In constant-memory mode a sheet fails for want of its temporary file.
-      Fail(checker_texts::CannotWriteWorkbookRows(path, SystemWords()));
+      Fail(checker_texts::CannotWriteWorkbookRows(SystemWords()));
       return false;
     }
     rowSheets.push_back(sheet);
@@ -227,7 +235,7 @@ struct WorkbookWriter::State {
     const lxw_error result =
         worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), cellText.c_str(), format);
     if (result != LXW_NO_ERROR) {
-      Fail(checker_texts::CannotWriteWorkbook(path, LibraryError(result, 0)));
+      Fail(checker_texts::CannotWriteWorkbook(LibraryError(result, 0)));
       return false;
     }
     return true;
@@ -239,7 +247,7 @@ struct WorkbookWriter::State {
     errno = 0;
     lxw_worksheet_write_single_row(sheet);
     if (std::fflush(sheet->optimize_tmpfile) == 0 && !std::ferror(sheet->optimize_tmpfile)) return true;
-    Fail(checker_texts::CannotWriteWorkbookRows(path, SystemWords()));
+    Fail(checker_texts::CannotWriteWorkbookRows(SystemWords()));
     return false;
   }
 
@@ -320,11 +328,17 @@ WorkbookWriter::WorkbookWriter(const std::string& utf8Path, std::string_view she
 
   s.staged = CreateStagedFile(utf8Path);
   if (s.staged.NarrowPath.empty()) {
-    s.Fail(checker_texts::CannotCreateWorkbook(utf8Path, s.staged.SystemMessage));
+    s.Fail(checker_texts::CannotCreateWorkbook(s.staged.SystemMessage));
     return;
   }
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
+  // The rows wait in temporary files beside the workbook, not in the shared
+  // temporary folder: they hold ID numbers, and a run that has room for the
+  // workbook has room for them.
+  const std::size_t separator = s.staged.NarrowPath.find_last_of(kFolderSeparators);
+  s.temporaryFolder = separator == std::string::npos ? "." : s.staged.NarrowPath.substr(0, separator + 1);
+  options.tmpdir = s.temporaryFolder.data();
   {
     // libxlsxwriter takes the name in UTF-8 on every system (on Windows as
     // patched by tools/windows-libs/libxlsxwriter-mingw-utf8-file-names.patch).
@@ -333,7 +347,7 @@ WorkbookWriter::WorkbookWriter(const std::string& utf8Path, std::string_view she
   }
   if (s.workbook == nullptr) {
     RemoveStagedFile(s.staged);
-    s.Fail(checker_texts::CannotCreateWorkbook(utf8Path, LibraryError(LXW_ERROR_MEMORY_MALLOC_FAILED, 0)));
+    s.Fail(checker_texts::CannotCreateWorkbook(LibraryError(LXW_ERROR_MEMORY_MALLOC_FAILED, 0)));
     return;
   }
   s.bold = workbook_add_format(s.workbook);
@@ -392,7 +406,7 @@ void WorkbookWriter::Row(const std::vector<std::string_view>& fields, bool shade
   ++s.nextRow;
   ++s.rowsSeen;
   if (std::ferror(sheet->optimize_tmpfile)) {
-    s.Fail(checker_texts::CannotWriteWorkbookRows(s.path, SystemWords()));
+    s.Fail(checker_texts::CannotWriteWorkbookRows(SystemWords()));
   }
 }
 
@@ -407,7 +421,7 @@ void WorkbookWriter::Summary(std::string_view sheetName,
     s.summary = workbook_add_worksheet(s.workbook, name.c_str());
   }
   if (s.summary == nullptr) {
-    s.Fail(checker_texts::CannotWriteWorkbookRows(s.path, SystemWords()));
+    s.Fail(checker_texts::CannotWriteWorkbookRows(SystemWords()));
     return;
   }
   int labelColumns = 0;
@@ -470,18 +484,18 @@ bool WorkbookWriter::State::Close() {
   s.workbook = nullptr;  // freed by workbook_close, also when it fails
   if (result != LXW_NO_ERROR) {
     RemoveStagedFile(s.staged);
-    s.Fail(checker_texts::CannotWriteWorkbook(s.path, LibraryError(result, systemError)));
+    s.Fail(checker_texts::CannotWriteWorkbook(LibraryError(result, systemError)));
     return false;
   }
   if (!s.SheetsWhole()) {
     RemoveStagedFile(s.staged);
-    s.Fail(checker_texts::WorkbookCutShort(s.path));
+    s.Fail(std::string(checker_texts::kWorkbookCutShort));
     return false;
   }
   std::string systemMessage;
   if (!ReplaceWithStagedFile(s.staged, s.path, systemMessage)) {
     RemoveStagedFile(s.staged);
-    s.Fail(checker_texts::CannotMoveWorkbook(s.path, systemMessage));
+    s.Fail(checker_texts::CannotMoveWorkbook(systemMessage));
     return false;
   }
   return true;

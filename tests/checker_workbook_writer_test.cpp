@@ -338,7 +338,7 @@ TEST_F(WorkbookWriterTest, SaysWhyAWorkbookCannotBeCreated) {
     writer.Row(Views(CheckedRow(1, "110101199003070011")), false);
     const Result<> closed = writer.Close();
     ASSERT_FALSE(closed) << c.path;
-    EXPECT_EQ(closed.Error(), "无法创建工作簿 " + c.path.string() + "：" + c.systemWords);
+    EXPECT_EQ(closed.Error(), "无法创建工作簿：" + c.systemWords);
   }
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{});
 }
@@ -370,7 +370,7 @@ TEST_F(WorkbookWriterTest, SaysWhyAWorkbookCannotBeWrittenAndKeepsTheEarlierFile
   restore();
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(closed);
-  EXPECT_EQ(error.rfind("无法写出工作簿 " + path.string(), 0), 0u) << error;
+  EXPECT_EQ(error.rfind("无法写出工作簿", 0), 0u) << error;
   EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
   EXPECT_EQ(ReadFile(path), "an earlier file");
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"结果.xlsx"});
@@ -414,7 +414,7 @@ TEST_F(WorkbookWriterTest, SaysSoWhenASheetWasCutShortAtTheEnd) {
   const bool closed = write(path, info.uncompressed_size - 400, error);
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(closed);
-  EXPECT_EQ(error, "无法写出工作簿 " + path.string() + "：工作表不完整，临时文件所在的磁盘可能已满");
+  EXPECT_EQ(error, "无法写出工作簿：工作表不完整，工作簿所在的磁盘可能已满");
   EXPECT_EQ(ReadFile(path), "an earlier file");
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"结果.xlsx"});
 }
