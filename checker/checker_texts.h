@@ -15,6 +15,7 @@
 #include "checker/platform_texts.h"
 #include "checker/row_check.h"
 #include "checker/spreadsheet_limits.h"
+#include "checker/workbook_texts.h"
 #include "text/utf8.h"
 
 namespace quenlay::checker_texts {
@@ -188,7 +189,6 @@ inline constexpr std::string_view kEncryptedWorkbook =
     "设有打开密码的加密工作簿，请在表格程序中去掉密码（或另存一份不加密的 .xlsx）后再检查";
 inline constexpr std::string_view kCompoundFile =
     "旧版 Office 文件（OLE 复合文件），不是名单；若是表格，请在表格程序中另存为 .xlsx 后再检查";
-inline constexpr std::string_view kOpenDocument = "OpenDocument 电子表格（.ods），请在表格程序中另存为 .xlsx 后再检查";
 inline constexpr std::string_view kGnumeric = "Gnumeric 工作簿（.gnumeric），请在表格程序中另存为 .xlsx 后再检查";
 inline constexpr std::string_view kGzip = "gzip 压缩文件，请先解压后再检查";
 inline constexpr std::string_view kNoWorkbookSupportToRead = "本程序构建时未带工作簿支持，不能读取 xlsx";

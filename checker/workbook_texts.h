@@ -18,6 +18,8 @@ inline constexpr std::string_view kZipDirectoryDamaged = "不是工作簿（.xls
 inline std::string NotWorkbookZip(std::string_view part) {
   return "不是工作簿（.xlsx）：这个 zip 文件中没有 " + std::string(part);
 }
+// A zip that is an OpenDocument spreadsheet, not a workbook.
+inline constexpr std::string_view kOpenDocument = "OpenDocument 电子表格（.ods），请在表格程序中另存为 .xlsx 后再检查";
 inline std::string NoTemporaryFile(std::string_view why) {
   return "无法建立读取工作簿所需的临时文件：" + std::string(why);
 }

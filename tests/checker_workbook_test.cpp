@@ -389,6 +389,7 @@ TEST(WorkbookReader, RefusesDamageSayingWhatIsWrong) {
       {"not_zip.xlsx", kOpen, "不是工作簿（.xlsx）：不是有效的 zip 文件，或文件不完整"},
       {"truncated.xlsx", kOpen, "不是工作簿（.xlsx）：不是有效的 zip 文件，或文件不完整"},
       {"not_workbook.zip", kOpen, "不是工作簿（.xlsx）：这个 zip 文件中没有 xl/workbook.xml"},
+      {"late_mimetype.ods", kOpen, "OpenDocument 电子表格（.ods），请在表格程序中另存为 .xlsx 后再检查"},
       {"no_rels.xlsx", kOpen, "工作簿已损坏：缺少 xl/_rels/workbook.xml.rels"},
       {"missing_sheet.xlsx", kSelect, "工作簿已损坏：缺少 xl/worksheets/gone.xml"},
       {"doctype.xlsx", kRead,

@@ -8,6 +8,7 @@
 
 #include "checker/workbook/limits.h"
 #include "checker/workbook/xml_reader.h"
+#include "checker/workbook/zip_archive.h"
 #include "checker/workbook_texts.h"
 
 namespace quenlay::checker {
@@ -192,7 +193,14 @@ Result<Package> ReadPackage(ZipArchive& zip) {
   WorkbookHandler sheets(budget);
   const Result<bool> read = ReadPart(zip, workbook, sheets);
   if (!read) return Failure{read.Error()};
-  if (!*read) return Failure{texts::NotWorkbookZip(workbook)};
+  if (!*read) {
+    // An OpenDocument spreadsheet whose type is not stored first in its zip
+    // (the first bytes tell the others) still has its content part.
+    const Result<bool> content = zip.OpenPart("content.xml");
+    zip.ClosePart();
+    if (content && *content) return Failure{std::string(texts::kOpenDocument)};
+    return Failure{texts::NotWorkbookZip(workbook)};
+  }
   if (sheets.sheets.empty()) return Failure{std::string(texts::kNoSheets)};
 
   std::set<std::string> ids;

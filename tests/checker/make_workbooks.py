@@ -236,6 +236,11 @@ def damaged(folder):
     open(os.path.join(folder, "truncated.xlsx"), "wb").write(whole[: len(whole) // 2])
     open(os.path.join(folder, "not_zip.xlsx"), "wb").write("姓名,身份证号码\n张三,110101199003070011\n".encode())
     write_zip(os.path.join(folder, "not_workbook.zip"), {"readme.txt": "hello"})
+    # An OpenDocument spreadsheet whose type is not its zip's first entry.
+    write_zip(
+        os.path.join(folder, "late_mimetype.ods"),
+        {"content.xml": "<office:document-content/>", "mimetype": "application/vnd.oasis.opendocument.spreadsheet"},
+    )
     simple_workbook(os.path.join(folder, "beyond_xfd.xlsx"), sheet_xml('<row r="1"><c r="XFE1"><v>1</v></c></row>'))
     simple_workbook(
         os.path.join(folder, "beyond_xfd_next.xlsx"),
