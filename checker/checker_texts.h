@@ -290,6 +290,12 @@ inline std::string EndedInQuotes(std::string_view file, std::uint64_t line) {
   return std::string(file) + "：第 " + std::to_string(line) +
          " 行开始的引号到文件末尾仍未结束，其后的内容都成了一个字段，没有逐行检查";
 }
+// A UTF-16 file (told by its byte-order mark) with a half character in it.
+inline std::string DamagedUtf16(std::string_view file, std::uint64_t row) {
+  return "提示：" + std::string(file) + " 第 " + std::to_string(row) +
+         " 行不是有效的 UTF-16 文本（有半个字符）；文件以 UTF-16 字节顺序标记开头，总按 UTF-16 读取，--encoding "
+         "对它不起作用；请在表格程序中打开后重新另存。";
+}
 inline std::string TryGbk(std::string_view file, std::uint64_t row) {
   return "提示：" + std::string(file) + " 第 " + std::to_string(row) +
          " 行不是有效的 UTF-8 文本；中文电子表格程序导出的文件常为 GBK 编码，可加 --encoding gbk 再试。";

@@ -169,6 +169,7 @@ RowChecker::RowChecker(const RegionTables& tables, InputEncoding encoding, int t
                        std::string_view encodingName)
     : tables_(tables), encoding_(encoding), normalize_(normalize), today_(DateOfNumber(today)), names_(tables) {
   notText_[static_cast<int>(InputEncoding::Utf8)] = checker_texts::kNotUtf8;
+  notUtf16_ = checker_texts::NotText("UTF-16");
   for (InputEncoding other : {InputEncoding::Gbk, InputEncoding::Gb18030}) {
     notText_[static_cast<int>(other)] =
         checker_texts::NotText(checker_texts::EncodingLabel(other, other == encoding ? encodingName : ""));
@@ -312,7 +313,7 @@ const CheckedRow& RowChecker::Check(std::string_view text, std::uint64_t length,
   }
   if (!wellFormed) {
     row.Status = RowStatus::BadEncoding;
-    SetMessage(row, notText_[static_cast<int>(encoding_)]);
+    SetMessage(row, fromUtf16_ ? notUtf16_ : notText_[static_cast<int>(encoding_)]);
     if (encoding_ == InputEncoding::Gbk && HasGb18030FourByteCharacter(text)) {
       row.Hint = checker_texts::kHintGb18030FourBytes;
     }

@@ -181,7 +181,11 @@ class RowChecker {
              std::string_view encodingName = {});
 
   // The encoding of the rows to come (UTF-8 for a UTF-16 file or a workbook).
-  void SetEncoding(InputEncoding encoding) { encoding_ = encoding; }
+  // `fromUtf16`: the text was UTF-16 in the file, and is named so.
+  void SetEncoding(InputEncoding encoding, bool fromUtf16 = false) {
+    encoding_ = encoding;
+    fromUtf16_ = fromUtf16;
+  }
 
   // Checks one row. `text` is what was kept of it (at most kMaxRowBytes
   // bytes, in the input encoding, without the line end) and `length` its
@@ -200,6 +204,8 @@ class RowChecker {
   const RegionTables& tables_;
   InputEncoding encoding_;
   std::string notText_[3];  // the message of a bad_encoding row, by InputEncoding
+  std::string notUtf16_;    // and of one read from UTF-16
+  bool fromUtf16_ = false;
   bool normalize_;
   std::chrono::year_month_day today_;
   RegionNameCache names_;

@@ -41,6 +41,9 @@ class RowSource {
   virtual const std::vector<std::string>* Header() const { return nullptr; }
   // The encoding of the rows' Text.
   virtual InputEncoding Encoding() const = 0;
+  // Whether the file is UTF-16 text (its rows handed out as UTF-8): bytes
+  // that are no text are then UTF-16's, whatever --encoding says.
+  virtual bool FromUtf16() const { return false; }
   // The next row (true), or the input's end (false). A failure ends the
   // input: the rows before it stay checked, and the run fails.
   virtual Result<bool> Next(SourceRow& row) = 0;

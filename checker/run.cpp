@@ -108,7 +108,7 @@ class Run {
     }
     RowSource& source = **opened;
     if (!Begin(source.Header(), name)) return;
-    checker_.SetEncoding(source.Encoding());
+    checker_.SetEncoding(source.Encoding(), source.FromUtf16());
     tally_.StartProgress(name, source.Size());
     SourceRow row;
     std::uint64_t rows = 0;
@@ -129,7 +129,8 @@ class Run {
       tally_.Count(checked);
       if (checked.Status == RowStatus::BadEncoding) {
         tally_.BadEncodingAt(name, row.Line,
-                             source.Encoding() == InputEncoding::Gbk && HasGb18030FourByteCharacter(row.Text));
+                             source.Encoding() == InputEncoding::Gbk && HasGb18030FourByteCharacter(row.Text),
+                             source.FromUtf16());
       }
       if (!options_.InvalidOnly || !checked.Good()) {
         const RowOrigin origin{name, row.Line, row.Columns};

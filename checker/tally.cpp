@@ -19,11 +19,12 @@ void Tally::Count(const CheckedRow& row) {
   if (!row.Good()) allGood_ = false;
 }
 
-void Tally::BadEncodingAt(std::string_view file, std::uint64_t row, bool gb18030FourBytes) {
+void Tally::BadEncodingAt(std::string_view file, std::uint64_t row, bool gb18030FourBytes, bool utf16) {
   if (firstBadFile_) return;
   firstBadFile_ = std::string(file);
   firstBadRow_ = row;
   firstBadFourBytes_ = gb18030FourBytes;
+  firstBadUtf16_ = utf16;
 }
 
 void Tally::Say(std::string_view message) {
@@ -91,7 +92,9 @@ void Tally::Write(const std::string& text) {
 int Tally::Finish() {
   if (firstBadFile_) {
     const std::string option = checker_texts::EncodingOption(encoding_, encodingName_);
-    if (encoding_ == InputEncoding::Utf8) {
+    if (firstBadUtf16_) {
+      Say(checker_texts::DamagedUtf16(*firstBadFile_, firstBadRow_));
+    } else if (encoding_ == InputEncoding::Utf8) {
       Say(checker_texts::TryGbk(*firstBadFile_, firstBadRow_));
     } else if (encoding_ == InputEncoding::Gbk && firstBadFourBytes_) {
       Say(checker_texts::TryGb18030(*firstBadFile_, firstBadRow_, option));

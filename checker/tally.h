@@ -27,10 +27,10 @@ class Tally {
 
   // A row checked; its status counted.
   void Count(const CheckedRow& row);
-  // The first row whose bytes are no text in the input's encoding, and
-  // whether they hold a GB18030 character of four bytes: the hint at the end
-  // names it.
-  void BadEncodingAt(std::string_view file, std::uint64_t row, bool gb18030FourBytes);
+  // The first row whose bytes are no text in the input's encoding, whether
+  // they hold a GB18030 character of four bytes, and whether the file is
+  // UTF-16 text: the hint at the end names it.
+  void BadEncodingAt(std::string_view file, std::uint64_t row, bool gb18030FourBytes, bool utf16);
 
   // A message on standard error, the program's name before it.
   void Say(std::string_view message);
@@ -77,6 +77,7 @@ class Tally {
   std::optional<std::string> firstBadFile_;
   std::uint64_t firstBadRow_ = 0;
   bool firstBadFourBytes_ = false;
+  bool firstBadUtf16_ = false;  // in a file read as UTF-16, whatever --encoding says
 
   std::string progressFile_;
   std::uint64_t progressSize_ = 0;  // 0: no progress line

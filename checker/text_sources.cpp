@@ -36,9 +36,11 @@ class LineSource final : public RowSource {
       : file_(std::move(file)),
         size_(RegularFileSize(file_.File())),
         encoding_(EncodingOf(input, choice)),
+        utf16_(input.Utf16()),
         reader_(std::move(input)) {}
 
   InputEncoding Encoding() const override { return encoding_; }
+  bool FromUtf16() const override { return utf16_; }
 
   Result<bool> Next(SourceRow& row) override {
     if (!reader_.Next(line_)) return AtEnd(reader_.Input(), file_, size_);
@@ -55,6 +57,7 @@ class LineSource final : public RowSource {
   InputFile file_;
   std::optional<std::uint64_t> size_;
   InputEncoding encoding_;
+  bool utf16_;
   LineReader reader_;
   InputRow line_;
 };
@@ -65,6 +68,7 @@ class CsvSource final : public RowSource {
       : file_(std::move(file)),
         size_(RegularFileSize(file_.File())),
         encoding_(EncodingOf(input, choice)),
+        utf16_(input.Utf16()),
         keepColumns_(choice.KeepColumns),
         tally_(tally),
         reader_(std::move(input), choice.Delimiter) {
@@ -113,7 +117,7 @@ class CsvSource final : public RowSource {
       // hint as a number's: names shown as U+FFFD are as lost as digits, and
       // the numbers of a register are often plain ASCII.
       const Record& header = pending_[*above - 1];
-      if (!WellFormed(header)) tally_.BadEncodingAt(file_.Name(), header.Line.Line, FourBytes(header));
+      if (!WellFormed(header)) tally_.BadEncodingAt(file_.Name(), header.Line.Line, FourBytes(header), utf16_);
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(*above));
     onField_ = [this](std::size_t index, std::string_view field, std::uint64_t length) {
@@ -124,6 +128,7 @@ class CsvSource final : public RowSource {
 
   const std::vector<std::string>* Header() const override { return table_.HaveHeader ? &table_.Header : nullptr; }
   InputEncoding Encoding() const override { return encoding_; }
+  bool FromUtf16() const override { return utf16_; }
 
   Result<bool> Next(SourceRow& row) override {
     if (ended_) return false;
@@ -155,7 +160,7 @@ class CsvSource final : public RowSource {
       ended_ = true;
       return Failure{checker_texts::RowTooLong(file_.Name(), record_.Line)};
     }
-    if (!wellFormed_) tally_.BadEncodingAt(file_.Name(), record_.Line, fourBytes_);
+    if (!wellFormed_) tally_.BadEncodingAt(file_.Name(), record_.Line, fourBytes_, utf16_);
     for (std::size_t i = kept_; i < fields_.size(); ++i) fields_[i].clear();
     if ((extra_ || reader_.TooManyFields()) && !extraReported_) {
       tally_.Fail(checker_texts::ExtraFields(file_.Name(), record_.Line));
@@ -222,6 +227,7 @@ class CsvSource final : public RowSource {
   InputFile file_;
   std::optional<std::uint64_t> size_;
   InputEncoding encoding_;
+  bool utf16_;
   bool keepColumns_;
   Tally& tally_;
   CsvReader reader_;

@@ -204,6 +204,15 @@ TEST(Run, ReadsASpreadsheetsUnicodeTextAsTabSeparated) {
   EXPECT_EQ(result.exit, 0) << result.err;
   EXPECT_EQ(result.out.substr(0, result.out.find(",line")), "姓名,身份证号码");
   EXPECT_EQ(Statuses(result.out, 2), (std::vector<std::string>{"2:ok"}));
+  // Half a character (a lone surrogate) is UTF-16's damage, which no
+  // --encoding mends.
+  const std::u16string half = text + u"\u674e\u56db\t\xD800" + std::u16string(kGood.begin(), kGood.end()) + u"\r\n";
+  bytes = "\xFF\xFE";
+  for (char16_t unit : half) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  const RunResult damaged = Check({"--column", "身份证号码", "--encoding", "gbk"}, bytes);
+  EXPECT_EQ(Statuses(damaged.out, 2), (std::vector<std::string>{"2:ok", "3:bad_encoding"}));
+  EXPECT_NE(damaged.out.find("不是有效的 UTF-16 文本"), std::string::npos) << damaged.out;
+  EXPECT_NE(damaged.err.find("第 3 行不是有效的 UTF-16 文本（有半个字符）"), std::string::npos) << damaged.err;
 }
 
 TEST(Run, AColumnBeyondTheHeaderIsAnError) {
