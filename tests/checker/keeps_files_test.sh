@@ -9,8 +9,9 @@
 #   keeps_files_test.sh <work folder> [<emulator>...] <quenlay-check>
 #
 # Under an emulator (Wine) the cases that need links, devices, a limit on
-# file sizes or standard output as the shell gives it are left out; the
-# others run the same, the file identities being Windows' own.
+# file sizes, a small file system or standard output as the shell gives it
+# are left out; the others run the same, the file identities being Windows'
+# own.
 set -u
 work=$1
 shift
@@ -140,6 +141,28 @@ if [ "$native" = yes ]; then
   status=$?
   rm 长名单.txt
   check "a full disk keeps the earlier workbook" 2 "无法写出"
+  # And a disk that is full indeed: a small file system of its own, where
+  # the test may mount one (as root), holding the results and the earlier
+  # file; the list and the messages lie outside it.
+  yes "$good" | head -n 20000 > 长名单.txt
+  for format in csv xlsx; do
+    rm -rf case && mkdir case
+    if ! mount -t tmpfs -o size=192k quenlay-full-disk case 2>/dev/null; then
+      echo "skip a really full disk: no small file system can be mounted here"
+      break
+    fi
+    trap "umount '$PWD/case' 2>/dev/null" EXIT
+    cd case || exit 1
+    printf '%s' "$register" > 名单.csv
+    printf 'earlier results\n' > 旧结果.csv
+    cp 旧结果.csv 旧结果.xlsx
+    timeout 60 "${program[@]}" --today 2024-06-30 ../长名单.txt -o 旧结果.$format 2> ../err
+    status=$?
+    mv ../err err
+    check "a really full disk keeps the earlier $format file" 2 "磁盘空间不足"
+    umount case
+  done
+  rm -f 长名单.txt
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures cases failed" >&2; exit 1; }
