@@ -99,6 +99,14 @@ if [ "$native" = yes ]; then
   check "no workbook onto a device" 2 "不能把工作簿写到 /dev/null"
   fresh; run --column 身份证号码 -o /dev/null 名单.csv
   check "CSV to a device as a stream" 0 ""
+  fresh; mkfifo 管道; run --column 身份证号码 --format xlsx -o 管道 名单.csv
+  rm 管道
+  check "no workbook into a pipe" 2 "不能把工作簿写到 管道"
+  fresh; mkfifo 管道; { cat 管道 > 读到的 & } 2>/dev/null; run --column 身份证号码 -o 管道 名单.csv
+  wait
+  grep -q ",$good,ok," 读到的 || echo "the rows did not come through the pipe" >> err
+  rm 管道 读到的
+  check "CSV into a pipe as a stream" 0 ""
   # Interrupted (Ctrl+C), or crashed (a fault in a library comes as the
   # signal sent here), while it waits for more input: the file beside the
   # results, which holds ID numbers, goes with it.
