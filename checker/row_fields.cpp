@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <iterator>
+#include <utility>
 
 #include "checker/result_words.h"
 #include "region/gbk_text.h"
@@ -108,6 +109,8 @@ constexpr CheckField kCheckFields[] = {
      }},
 };
 
+static_assert(std::size(kCheckFields) <= 32, "RowFields::present_ has a bit for each check field");
+
 // Every check field has its words for people.
 constexpr bool EveryFieldHasWords() {
   for (const CheckField& field : kCheckFields) {
@@ -139,6 +142,7 @@ RowFields::RowFields(RowLayout layout, FieldWords words) : words_(words), inputC
       continue;
     }
     checkFields_.push_back(i);
+    present_ |= std::uint32_t{1} << i;
   }
   // The prefix of the check fields: none, or as many times "quenlay_" as it
   // takes for no name of the input's columns to be one of theirs.
@@ -170,8 +174,14 @@ const std::vector<FieldValue>& RowFields::Values(const RowOrigin& origin, const 
   const char* lineEnd = std::to_chars(line_, line_ + sizeof line_, origin.Line).ptr;
   const RowParts parts{origin, row, std::string_view(line_, static_cast<std::size_t>(lineEnd - line_)), words_,
                        scratch_};
+  // Each field of the table called by its place, known when compiling, so
+  // that its value is made in line rather than through a pointer: a row has
+  // some twenty of them, and a list a million rows.
   FieldValue* value = values_.data() + inputColumns_;
-  for (const std::size_t field : checkFields_) *value++ = kCheckFields[field].Value(parts);
+  [&]<std::size_t... Field>(std::index_sequence<Field...>) {
+    ((present_ >> Field & 1 ? void(*value++ = kCheckFields[Field].Value(parts)) : void()), ...);
+  }
+  (std::make_index_sequence<std::size(kCheckFields)>());
   return values_;
 }
 

@@ -73,6 +73,7 @@ class RowFields {
   FieldWords words_;
   std::size_t inputColumns_;
   std::vector<std::size_t> checkFields_;  // the check fields present, as indexes into the table
+  std::uint32_t present_ = 0;             // the same, a bit for each place in the table
   std::vector<std::string> names_;
   std::vector<bool> numbers_;
   std::vector<FieldValue> values_;

@@ -8,10 +8,24 @@ namespace quenlay::checker {
 
 namespace {
 
+// Most values are short (a status, a date, a name of a few characters):
+// those are copied in two moves of a fixed size that overlap, in line,
+// rather than by a call to memcpy for each.
 char* Copy(char* p, std::string_view text) {
-  if (text.empty()) return p;  // an empty view may have no data at all
-  std::memcpy(p, text.data(), text.size());
-  return p + text.size();
+  const std::size_t n = text.size();
+  const char* from = text.data();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(p, from, 8);
+    std::memcpy(p + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, from, 4);
+    std::memcpy(p + n - 4, from + n - 4, 4);
+  } else if (n > 16) {
+    std::memcpy(p, from, n);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) p[i] = from[i];  // an empty view may have no data at all
+  }
+  return p + n;
 }
 
 // The bytes that make a CSV field need quotes: comma, double quote, CR, LF;
