@@ -62,6 +62,10 @@ class LineSource final : public RowSource {
   InputRow line_;
 };
 
+// The bytes of a field kept: what a cell holds, and the three more that
+// tell where the character at its end ends (GB18030's are four bytes long).
+constexpr std::size_t kKeptFieldBytes = spreadsheet::kMaxCellBytes + 3;
+
 class CsvSource final : public RowSource {
  public:
   CsvSource(InputFile file, BlockInput input, const SourceChoice& choice, Tally& tally)
@@ -72,7 +76,7 @@ class CsvSource final : public RowSource {
         keepColumns_(choice.KeepColumns),
         tally_(tally),
         reader_(std::move(input), choice.Delimiter) {
-    if (keepColumns_) reader_.KeepFieldBytes(spreadsheet::kMaxCellBytes);
+    if (keepColumns_) reader_.KeepFieldBytes(kKeptFieldBytes);
   }
 
   // Reads the first records, as many as it takes to find the header and
@@ -189,8 +193,12 @@ class CsvSource final : public RowSource {
   // not all text.
   bool ToUtf8(std::string_view field, std::uint64_t length, std::string& out) const {
     out.clear();
-    const bool wellFormed = AppendUtf8From(encoding_, field.substr(0, CutLength(encoding_, field, field.size())), out);
-    if (length > field.size()) out += checker_texts::CutMark(length);
+    if (length == field.size()) return AppendUtf8From(encoding_, field, out);
+    // Kept in part: up to the last whole character within what a cell
+    // holds, and the mark of what was cut.
+    const std::size_t whole = CutLength(encoding_, field, spreadsheet::kMaxCellBytes);
+    const bool wellFormed = AppendUtf8From(encoding_, field.substr(0, whole), out);
+    out += checker_texts::CutMark(length);
     return wellFormed;
   }
 

@@ -130,6 +130,23 @@ TEST(Run, WritesLongColumnNamesInEveryFormat) {
 
 // A row's own fields are kept to be written out again, but no more than
 // 16 MiB of them: a file of rows any longer is refused, not read into memory.
+// A field longer than a cell holds is kept up to its last whole character
+// within that length, whatever its characters' lengths: cutting one in two
+// would make a sound register look like bytes of another encoding.
+TEST(Run, AFieldLongerThanACellIsCutAtAWholeCharacter) {
+  for (const std::string& before : {std::string(), std::string("a"), std::string("ab")}) {
+    std::string name = before;
+    for (int i = 0; i < 40000; ++i) name += "张";
+    const RunResult result = Check({}, "身份证号码,姓名\n" + kGood + "," + name + "\n");
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.err.find("不是有效的"), std::string::npos) << result.err;
+    const std::size_t cut = result.out.find("…(共 " + std::to_string(name.size()) + " 字节)");
+    ASSERT_NE(cut, std::string::npos);
+    const std::size_t kept = cut - result.out.find(kGood + ",") - kGood.size() - 1;
+    EXPECT_EQ(kept, before.size() + (98301 - before.size()) / 3 * 3) << before;
+  }
+}
+
 TEST(Run, ARowLongerThanItsBudgetEndsTheInput) {
   const std::string field(100000, 'x');
   std::string wide = "id";
