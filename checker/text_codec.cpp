@@ -28,17 +28,19 @@ bool AppendRepairedUtf8(std::string_view text, std::string& out) {
     out.append(text);
     return true;
   }
+  // Runs of characters are appended whole, each part that is none as U+FFFD.
   bool wellFormed = true;
+  std::size_t run = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     const utf8::Step step = utf8::Next(text, pos);
-    if (step.wellFormed) {
-      out.append(text.substr(pos, step.length));
-    } else {
-      out.append(kReplacementCharacter);
+    if (!step.wellFormed) {
+      out.append(text.substr(run, pos - run)).append(kReplacementCharacter);
       wellFormed = false;
+      run = pos + step.length;
     }
     pos += step.length;
   }
+  out.append(text.substr(run));
   return wellFormed;
 }
 
