@@ -1,5 +1,6 @@
 #include "checker/run.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -157,7 +158,7 @@ class Run {
   // first: the rows of several files go under one header.
   bool Begin(const std::vector<std::string>* header, std::string_view name) {
     if (fields_) {
-      if (!header || options_.ResultsOnly || *header == firstHeader_) return true;
+      if (!header || options_.ResultsOnly || SameColumns(*header)) return true;
       tally_.Fail(checker_texts::HeaderDiffers(name, firstHeaderFile_));
       return false;
     }
@@ -166,13 +167,19 @@ class Run {
     layout.FileField = options_.Files.size() > 1;
     layout.NormalizedField = options_.Normalize;
     fields_.emplace(std::move(layout), sink_->Words());
-    if (header) firstHeader_ = *header;
     firstHeaderFile_ = std::string(name);
     if (Result<> started = sink_->Start(*fields_); !started) {
       tally_.Fail(started.Error());
       sink_ = std::make_unique<DiscardingSink>();
     }
     return true;
+  }
+
+  // Whether a later input's header names the columns the first one did
+  // (the output's first names), compared in place: a header may be large.
+  bool SameColumns(const std::vector<std::string>& header) const {
+    const std::vector<std::string>& names = fields_->Names();
+    return header.size() == fields_->InputColumnCount() && std::equal(header.begin(), header.end(), names.begin());
   }
 
   // Before a read that may wait: what is ready goes out.
@@ -189,7 +196,6 @@ class Run {
   SourceChoice choice_;
   std::unique_ptr<RowSink> sink_;
   std::optional<RowFields> fields_;  // once the first input's columns are known
-  std::vector<std::string> firstHeader_;
   std::string firstHeaderFile_;
   std::string reading_;  // the input being read, for a message when memory runs out
 };
