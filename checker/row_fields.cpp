@@ -179,7 +179,10 @@ const std::vector<FieldValue>& RowFields::Values(const RowOrigin& origin, const 
   // some twenty of them, and a list a million rows.
   FieldValue* value = values_.data() + inputColumns_;
   [&]<std::size_t... Field>(std::index_sequence<Field...>) {
-    ((present_ >> Field & 1 ? void(*value++ = kCheckFields[Field].Value(parts)) : void()), ...);
+    ((kCheckFields[Field].When == Presence::Always || present_ >> Field & 1
+          ? void(*value++ = kCheckFields[Field].Value(parts))
+          : void()),
+     ...);
   }
   (std::make_index_sequence<std::size(kCheckFields)>());
   return values_;

@@ -187,17 +187,25 @@ void RowWriter::Header() {
 }
 
 void RowWriter::Row(std::span<const FieldValue> values) {
-  // Room for the worst case: every byte escaped as \u00XX, a quote and a
-  // separator around each value, and the keys.
-  std::size_t bytes = 16 + jsonKeyBytes_;
-  for (const FieldValue& value : values) bytes += 6 * value.Text.size() + 4;
-  char* p = out_.Reserve(bytes);
+  // Each value gets room for its worst case (every byte escaped as \u00XX,
+  // its quotes, key and separator) as it comes: most rows fit in the room
+  // first reserved, and a long value makes more.
+  constexpr std::size_t kRowRoom = 4096;
+  char* p = out_.Reserve(kRowRoom + jsonKeyBytes_);
+  const char* end = p + kRowRoom + jsonKeyBytes_;
+  const auto room = [&](std::size_t bytes) {
+    if (static_cast<std::size_t>(end - p) >= bytes + 8) return;
+    out_.Commit(p);
+    p = out_.Reserve(bytes + 8 + kRowRoom);
+    end = p + bytes + 8 + kRowRoom;
+  };
   if (format_ == OutputFormat::Jsonl) {
     *p++ = '{';
     for (std::size_t i = 0; i < values.size(); ++i) {
+      const FieldValue& value = values[i];
+      room(6 * value.Text.size() + jsonKeys_[i].size());
       const std::string_view key = jsonKeys_[i];
       p = Copy(p, i == 0 ? key.substr(1) : key);  // the first key has no comma before it
-      const FieldValue& value = values[i];
       switch (value.Kind) {
         case ValueKind::FromInput:
         case ValueKind::Text: p = Json(p, value.Text); break;
@@ -212,22 +220,25 @@ void RowWriter::Row(std::span<const FieldValue> values) {
     }
     *p++ = '}';
   } else {
+    // A separator after every value, the last one's taken back. Many values
+    // are empty (the message and hint of a good number), and most of the
+    // others are written as they stand.
     const bool csv = format_ == OutputFormat::Csv;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) *p++ = csv ? ',' : '\t';
-      const FieldValue& value = values[i];
-      switch (value.Kind) {
-        case ValueKind::FromInput:
-        case ValueKind::Text: {
-          const bool fromInput = value.Kind == ValueKind::FromInput;
-          p = csv ? Csv(p, value.Text, fromInput) : Tsv(p, value.Text, fromInput);
-          break;
-        }
-        case ValueKind::Plain:
-        case ValueKind::Number:
-        case ValueKind::Truth: p = Copy(p, value.Text); break;
+    const char separator = csv ? ',' : '\t';
+    for (const FieldValue& value : values) {
+      const std::string_view text = value.Text;
+      if (text.empty()) {
+      } else if (value.Kind != ValueKind::FromInput && value.Kind != ValueKind::Text) {
+        room(text.size());
+        p = Copy(p, text);
+      } else {
+        room(6 * text.size());
+        const bool fromInput = value.Kind == ValueKind::FromInput;
+        p = csv ? Csv(p, text, fromInput) : Tsv(p, text, fromInput);
       }
+      *p++ = separator;
     }
+    if (!values.empty()) --p;
   }
   *p++ = '\n';
   out_.Commit(p);

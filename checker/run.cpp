@@ -137,7 +137,7 @@ class Run {
         const RowOrigin origin{name, row.Line, row.Columns};
         sink_->Row(fields_->Values(origin, checked), origin, checked.Good());
       }
-      tally_.Progress(source.BytesRead());
+      tally_.Progress([&source] { return source.BytesRead(); });
     }
     tally_.EndProgress();
   }

@@ -12,13 +12,6 @@ Tally::Tally(std::FILE* err, InputEncoding encoding, std::string_view encodingNa
 
 Tally::~Tally() { ClearProgress(); }
 
-void Tally::Count(const CheckedRow& row) {
-  ++rows_;
-  ++counts_[static_cast<std::size_t>(row.Status)];
-  if (row.Status == RowStatus::Ok && row.DateValid == false) ++okBadDate_;
-  if (!row.Good()) allGood_ = false;
-}
-
 void Tally::BadEncodingAt(std::string_view file, std::uint64_t row, bool gb18030FourBytes, bool utf16) {
   if (firstBadFile_) return;
   firstBadFile_ = std::string(file);

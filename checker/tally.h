@@ -26,7 +26,12 @@ class Tally {
   Tally& operator=(const Tally&) = delete;
 
   // A row checked; its status counted.
-  void Count(const CheckedRow& row);
+  void Count(const CheckedRow& row) {
+    ++rows_;
+    ++counts_[static_cast<std::size_t>(row.Status)];
+    if (row.Status == RowStatus::Ok && row.DateValid == false) ++okBadDate_;
+    if (!row.Good()) allGood_ = false;
+  }
   // The first row whose bytes are no text in the input's encoding, whether
   // they hold a GB18030 character of four bytes, and whether the file is
   // UTF-16 text: the hint at the end names it.
@@ -44,10 +49,11 @@ class Tally {
 
   // The progress line of one input on a terminal: started with its name and
   // size (nothing when it has none to tell against), moved on with the bytes
-  // read, cleared at its end.
+  // read (asked of `bytesRead` only when the line is drawn), cleared at its end.
   void StartProgress(std::string_view file, std::optional<std::uint64_t> size);
-  void Progress(std::uint64_t bytesRead) {
-    if (progressSize_ && ++progressRows_ % 1024 == 0) DrawProgress(bytesRead);
+  template <typename BytesRead>
+  void Progress(BytesRead bytesRead) {
+    if (progressSize_ && ++progressRows_ % 1024 == 0) DrawProgress(bytesRead());
   }
   void EndProgress();
 
