@@ -277,12 +277,21 @@ TForm1::TForm1(QWidget* parent)
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
     list->setStyle(style);
     list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->view()->window()->installEventFilter(this);  // its popup, see eventFilter
   }
   // Ctrl+Tab and Ctrl+Shift+Tab switch pages from every control of the
   // window (a list would otherwise take Ctrl+Tab as a letter to look for).
   const auto switchPages = [this](int step) {
     PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + PageControl1->count()) %
                                   PageControl1->count());
+    // The page puts the focus back where it was, or on its first control,
+    // as a program moves it; given again as the keyboard gives it, the
+    // control shows it as after Tab: the style's focus frame, a field's or a
+    // result's text selected, a note shown.
+    if (QWidget* focus = QApplication::focusWidget(); focus && PageControl1->currentWidget()->isAncestorOf(focus)) {
+      focus->clearFocus();
+      focus->setFocus(Qt::ShortcutFocusReason);
+    }
   };
   auto* nextPage = new QShortcut(this);
   nextPage->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab)});
@@ -463,6 +472,18 @@ void TForm1::showEvent(QShowEvent* event) {
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     Run(&TForm1::FormShow);
   }
+}
+
+// A list's popup opens at the list's entry, or at its top when nothing is
+// chosen, however it was scrolled when it closed (Qt shows the entry itself
+// once the popup is open).
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
+      if (watched == list->view()->window() && list->currentIndex() < 0) list->view()->scrollToTop();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

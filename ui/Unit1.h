@@ -44,6 +44,7 @@ class TForm1 : public QWidget, public Ui::Form1 {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The check-character question: go on all the same? True only for yes.
