@@ -222,34 +222,30 @@ QString BirthDateNote(std::string_view digits) {
   return {};
 }
 
-// The prefix page's result line, "Province City County" joined by single
-// spaces, with each name only the history knows in the history's colour;
-// and the notes of those names, one a line. Without such a name the line is
-// plain text and there is no note.
+// The prefix page's result line, "Province City County" (joined by single
+// spaces by the label), with each name only the history knows in the
+// history's colour; and the notes of those names, one a line.
 struct ResultLine {
-  QString text;
-  Qt::TextFormat format = Qt::PlainText;
+  QList<ResultLabel::Name> names;
   QString notes;
 };
 
 ResultLine MakeResultLine(const quenlay::RegionNames& names) {
   const std::pair<const std::string*, const quenlay::NameSource*> parts[] = {
       {&names.Province, &names.ProvinceSource}, {&names.City, &names.CitySource}, {&names.County, &names.CountySource}};
-  QStringList plain, marked, notes;
+  ResultLine line;
+  QStringList notes;
   for (const auto& [name, source] : parts) {
     const QString text = FromGbk(*name);
-    plain << text;
     if (source->List != quenlay::NameList::History) {
-      marked << text.toHtmlEscaped();
+      line.names.push_back({text});
       continue;
     }
-    marked << QStringLiteral("<span style=\"color: %1\">%2</span>").arg(kHistoryColour.name(), text.toHtmlEscaped());
+    line.names.push_back({text, kHistoryColour});
     notes << FromUtf8(texts::NamedHistoryNote(text.toStdString(), source->FirstYear, source->LastYear));
   }
-  if (notes.isEmpty()) return {plain.join(u' '), Qt::PlainText, {}};
-  // Kept whole, spaces and all, as the plain line would be.
-  return {QStringLiteral("<span style=\"white-space: pre\">%1</span>").arg(marked.join(u' ')), Qt::RichText,
-          notes.join(u'\n')};
+  line.notes = notes.join(u'\n');
+  return line;
 }
 
 }  // namespace
@@ -418,7 +414,7 @@ void TForm1::Button3Click() {
     return;
   }
   const ResultLine result = MakeResultLine(answer.Names);
-  Label17->SetResult(result.text, result.format);
+  Label17->SetNames(result.names);
   SetNote(Label17, result.notes);
 }
 
