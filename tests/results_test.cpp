@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
 #include "idnumber/check_digit.h"
 #include "ui/result_label.h"
 #include "window_support.h"
@@ -72,6 +76,54 @@ class MenuCatcher : public QObject {
     return false;
   }
 };
+
+// Records the accessibility events of the window while it lives: the
+// object's name and, for a name change or a showing, the name it has then.
+class AccessibleEvents {
+ public:
+  struct Seen {
+    QAccessible::Event type;
+    QString object;
+    QString name;
+  };
+
+  // Qt hands events to the handler only while its platform's
+  // accessibility is active, as it is for a screen reader; the offscreen
+  // platform has none (see active()).
+  AccessibleEvents() {
+    seen().clear();
+    QAccessible::installUpdateHandler(&Record);
+    if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+      platform->setActive(true);
+  }
+  ~AccessibleEvents() { QAccessible::installUpdateHandler(nullptr); }
+  static bool active() { return QAccessible::isActive(); }
+
+  // The events of `type` for objects whose names are in `objects` (or for
+  // any object when empty).
+  std::vector<Seen> Of(QAccessible::Event type, const QStringList& objects = {}) const {
+    std::vector<Seen> found;
+    for (const Seen& event : seen()) {
+      if (event.type == type && (objects.isEmpty() || objects.contains(event.object))) found.push_back(event);
+    }
+    return found;
+  }
+  void Clear() { seen().clear(); }
+
+ private:
+  static std::vector<Seen>& seen() {
+    static std::vector<Seen> events;
+    return events;
+  }
+  static void Record(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    QAccessibleInterface* face = event->accessibleInterface();
+    seen().push_back({event->type(), object ? object->objectName() : QString(),
+                      face && face->isValid() ? face->text(QAccessible::Name) : QString()});
+  }
+};
+
+const QStringList kIdResults{u"Label6"_qs, u"Label7"_qs, u"Label8"_qs, u"Label9"_qs, u"Label10"_qs};
 
 }  // namespace
 
@@ -606,6 +658,8 @@ class ResultsTest : public quenlay::test::WindowTestBase {
     QTest::newRow("prefix line") << "132201"
                                  << "Label17";
     QTest::newRow("code of 定安县") << u"海南省|省直辖县级行政单位|定安县"_qs << "Label16";
+    QTest::newRow("the databases") << "about"
+                                   << "Label11";
   }
 
   void notesCoverNoOtherResult() {
@@ -798,6 +852,101 @@ class ResultsTest : public quenlay::test::WindowTestBase {
     // An empty result is named after what it will hold.
     Edit1->clear();
     QCOMPARE(AccessibleName(Result("Label8")), u"区县"_qs);
+  }
+
+  // The names and descriptions a screen reader reads on the about page and
+  // the reverse lookup page.
+  void namesAndDescriptionsForScreenReaders() {
+    const auto text = [](QWidget* widget, QAccessible::Text kind) {
+      return QAccessible::queryAccessibleInterface(widget)->text(kind);
+    };
+    // The note on the databases: plain, in today's words, reachable by Tab.
+    ShowPage("TabSheet2");
+    auto* label11 = Control<QLabel>(*form, "Label11");
+    const QString note = text(label11, QAccessible::Description);
+    QVERIFY2(!note.contains(u'<') && note.contains(u"1981-2024年行政区划代码历史数据"_qs), qPrintable(note));
+    QVERIFY2(note.contains(u"都没有的代码"_qs) && note.contains(u"与历史数据不符"_qs), qPrintable(note));
+    TabOnto(label11);
+    QVERIFY(label11->hasFocus());
+    // The pictures and their panel; the banner names the product and the author.
+    const QString banner = text(Control<QWidget>(*form, "Image1"), QAccessible::Name);
+    const QString author = Control<QLabel>(*form, "Copyright")->text().mid(3);  // after 作者：
+    QVERIFY2(banner.contains(u"Quenlay"_qs) && !author.isEmpty() && banner.contains(author), qPrintable(banner));
+    for (const char* name : {"Image2", "Image3", "Panel1"})
+      QVERIFY2(!text(Control<QWidget>(*form, name), QAccessible::Name).isEmpty(), name);
+    // Each box by its own caption.
+    for (const auto& [box, caption] : {std::pair{"GroupBox4", u"身份证前6位省市代码反查"_qs},
+                                       std::pair{"GroupBox5", u"查询结果"_qs}, std::pair{"GroupBox7", u"查询结果"_qs}})
+      QCOMPARE(text(Control<QWidget>(*form, box), QAccessible::Name), caption);
+    // The lists by what they choose, with the choice as their value.
+    ShowPage("TabSheet3");
+    const QStringList choices{u"海南省"_qs, u"省直辖县级行政单位"_qs, u"定安县"_qs};
+    const QStringList names{u"省份"_qs, u"城市"_qs, u"区县"_qs};
+    for (int i = 0; i < 3; ++i) {
+      QWidget* list = Control<QWidget>(*form, qPrintable(u"ComboBox%1"_qs.arg(i + 1)));
+      QCOMPARE(text(list, QAccessible::Name), names[i]);
+      Choose(qPrintable(list->objectName()), choices[i]);
+      QCOMPARE(text(list, QAccessible::Name), names[i]);
+      QCOMPARE(text(list, QAccessible::Value), choices[i]);
+      // Its read-only text, where AT-SPI takes a list's entry from.
+      QAccessibleTextInterface* entry = QAccessible::queryAccessibleInterface(list)->textInterface();
+      QVERIFY(entry);
+      QCOMPARE(entry->text(0, entry->characterCount()), choices[i]);
+      QCOMPARE(QAccessible::queryAccessibleInterface(list)->role(), QAccessible::ComboBox);
+    }
+  }
+
+  // The outcome of each query is told as a notification; a keystroke
+  // changes the results' names and descriptions only where they change.
+  void theOutcomeIsAnnounced() {
+    AccessibleEvents events;
+    if (!AccessibleEvents::active())
+      QSKIP("no accessibility on this platform: run on an X display (the test results_test_accessibility_events)");
+    const QStringList announcement{u"Announcement"_qs};
+    QueryId(u"132201198401010010"_qs);
+    auto said = events.Of(QAccessible::ObjectShow, announcement);
+    QCOMPARE(said.size(), 1u);
+    QCOMPARE(said.front().name,
+             u"查询完毕。省份：河北省，城市：邢台地区，区县：南宫市，性别：男，出生日期：1984年01月01日"_qs);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Control<QWidget>(*form, "Announcement"))->role(),
+             QAccessible::Notification);
+    // The same query again is told again.
+    events.Clear();
+    QTest::keyClick(Edit1, Qt::Key_Return);
+    QCOMPARE(events.Of(QAccessible::ObjectShow, announcement).size(), 1u);
+
+    // The first keystroke empties the five results (and the two notes);
+    // the next changes nothing of theirs.
+    events.Clear();
+    QTest::keyClick(Edit1, Qt::Key_Backspace);
+    QCOMPARE(events.Of(QAccessible::NameChanged, kIdResults).size(), 5u);
+    QCOMPARE(events.Of(QAccessible::DescriptionChanged, kIdResults).size(), 2u);
+    events.Clear();
+    QTest::keyClick(Edit1, Qt::Key_Backspace);
+    QCOMPARE(Edit1->text(), u"1322011984010100"_qs);
+    QCOMPARE(events.Of(QAccessible::NameChanged, kIdResults).size(), 0u);
+    QCOMPARE(events.Of(QAccessible::DescriptionChanged, kIdResults).size(), 0u);
+    QCOMPARE(events.Of(QAccessible::ObjectShow, announcement).size(), 0u);
+
+    // The other pages' outcomes.
+    events.Clear();
+    QueryPrefix(u"110101"_qs);
+    said = events.Of(QAccessible::ObjectShow, announcement);
+    QCOMPARE(said.size(), 1u);
+    QCOMPARE(said.front().name, u"查询结果：北京市 市辖区 东城区"_qs);
+    events.Clear();
+    ShowPage("TabSheet3");
+    Choose("ComboBox1", u"北京市"_qs);
+    Choose("ComboBox2", u"市辖区"_qs);
+    QCOMPARE(events.Of(QAccessible::ObjectShow, announcement).size(), 0u);  // no result yet
+    Choose("ComboBox3", u"东城区"_qs);
+    said = events.Of(QAccessible::ObjectShow, announcement);
+    QCOMPARE(said.size(), 1u);
+    QCOMPARE(said.front().name, u"全称：北京市东城区，代码：110101"_qs);
+    Choose("ComboBox1", u"台湾省"_qs);
+    said = events.Of(QAccessible::ObjectShow, announcement);
+    QCOMPARE(said.size(), 2u);
+    QCOMPARE(said.back().name, u"全称：台湾省，代码：710000"_qs);
   }
 
   // ------------------------------------------------ the about page and lists

@@ -29,6 +29,7 @@
 #include "region/code_lookup.h"
 #include "region/gbk_text.h"
 #include "region/name_lookup.h"
+#include "ui/accessibility.h"
 #include "ui/build_info.h"
 #include "ui/gbk_qt.h"
 #include "ui/texts.h"
@@ -140,7 +141,11 @@ void ApplyFormProperties(QWidget* form) {
       if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->setValidator(new quenlay::GbkByteLimit(maxBytes.toInt(), edit));
     }
-    if (auto* box = qobject_cast<QGroupBox*>(widget); box && GroupBoxStyle()) box->setStyle(GroupBoxStyle());
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+      if (GroupBoxStyle()) box->setStyle(GroupBoxStyle());
+      // Its own caption: Qt names a box inside another after the outer one.
+      box->setAccessibleName(box->title());
+    }
   }
   // Sized once every font is in place.
   for (QLabel* label : form->findChildren<QLabel*>()) {
@@ -166,7 +171,8 @@ const QColor kHistoryColour(0x8B, 0x45, 0x13);
 
 void SetNote(QLabel* label, const QString& note) {
   label->setToolTip(note);
-  label->setAccessibleDescription(note);
+  // Set again only when it changes: a screen reader hears of real changes.
+  if (label->accessibleDescription() != note) label->setAccessibleDescription(note);
 }
 
 // A birth date that is no real day, or after today, is shown in this colour
@@ -248,12 +254,23 @@ ResultLine MakeResultLine(const quenlay::RegionNames& names) {
   return line;
 }
 
+// What a screen reader is told of the results shown: their accessible
+// names ("省份：北京市"), the empty ones left out.
+QString Outcome(std::initializer_list<const ResultLabel*> results) {
+  QStringList names;
+  for (const ResultLabel* result : results) {
+    if (!result->ShownText().isEmpty()) names << result->accessibleName();
+  }
+  return names.join(FromUtf8(texts::kOutcomeSeparator));
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       FTables(quenlay::LoadRegionTables()) {
+  quenlay::InstallAccessibleInterfaces();  // before any control is asked for its interface
   setupUi(this);
   setWindowTitle(QLatin1String(quenlay::build::kProductName));
   setFixedSize(size());
@@ -265,6 +282,8 @@ TForm1::TForm1(QWidget* parent)
   Edit3->setText(Edit3->text().arg(QString::fromUtf16(build::kContactNumber), QString::fromUtf16(build::kEmail)));
   Edit4->setText(Edit4->text().arg(QString::fromUtf16(build::kWebsite)));
   Label11->setToolTip(Label11->toolTip().arg(build::kHistoryFirstYear).arg(build::kHistoryLastYear));
+  Image1->setAccessibleName(
+      Image1->accessibleName().arg(QLatin1String(build::kProductName), QString::fromUtf16(build::kAuthorName)));
   for (QLineEdit* line : {Edit3, Edit4}) line->setCursorPosition(0);
 
   ApplyFormProperties(this);
@@ -301,12 +320,15 @@ TForm1::TForm1(QWidget* parent)
   for (QPushButton* button : {Button1, Button2, Button3}) button->setStyle(style);
   // The results start empty, named after what they will hold.
   for (ResultLabel* label : {Label6, Label7, Label8, Label9, Label10, Label17, Label15, Label16}) label->SetResult({});
-  // The note on the data sources as rich text, which a tooltip wraps.
+  // The note on the data sources: plain for a screen reader, as rich text
+  // for the tooltip, which wraps it.
+  Label11->setAccessibleDescription(Label11->toolTip());
   Label11->setToolTip(QStringLiteral("<p>%1</p>").arg(Label11->toolTip().toHtmlEscaped()));
   ShowPictures();
   StatusBar1->setFont(QApplication::font());  // the system's status bar font, not the window's
   StatusBar1->addWidget(StatusPanel0);
   SetStatus(texts::kWaiting);
+  FAnnouncement = new quenlay::Announcement(StatusBar1);
 
   On(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
   On(Button1, &QPushButton::clicked, &TForm1::Button1Click);
@@ -375,6 +397,8 @@ void TForm1::Button1Click() {
   SetLabel(Label10, FromUtf8(texts::BirthDateText(result.BirthDate)));
   MarkResult(Label10, BirthDateNote(result.BirthDate), kInvalidDateColour);
   SetStatus(texts::kQueryDone);
+  FAnnouncement->Say(FromUtf8(texts::kQueryDone) + FromUtf8(texts::kOutcomeAfterStatus) +
+                     Outcome({Label6, Label7, Label8, Label9, Label10}));
 }
 
 void TForm1::Edit1Change() {
@@ -416,6 +440,7 @@ void TForm1::Button3Click() {
   const ResultLine result = MakeResultLine(answer.Names);
   Label17->SetNames(result.names);
   SetNote(Label17, result.notes);
+  FAnnouncement->Say(Outcome({Label17}));
 }
 
 void TForm1::PageControl1Change() {
@@ -441,6 +466,7 @@ void TForm1::ComboBox1Change() {
   if (const auto code = quenlay::ProvinceCodeWithoutCities(FTables.Table2006, provincePrefix)) {
     SetLabel(Label15, FromGbk(quenlay::FullRegionName(province, ListText(ComboBox2), ListText(ComboBox3))));
     SetLabel(Label16, FromGbk(*code));
+    FAnnouncement->Say(Outcome({Label15, Label16}));
   }
 }
 
@@ -455,6 +481,7 @@ void TForm1::ComboBox3Change() {
   SetLabel(Label15, FromGbk(quenlay::FullRegionName(ListText(ComboBox1), ListText(ComboBox2), ListText(ComboBox3))));
   SetLabel(Label16, FromGbk(code));
   MarkHistory(Label16, ChosenNameNote(code, ListText(ComboBox3)));
+  FAnnouncement->Say(Outcome({Label15, Label16}));
   if (quenlay::TrimText(code).empty()) ShowWarning(messages::kNoCountyCode);
 }
 

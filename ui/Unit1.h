@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "region/region_table.h"
+#include "ui/accessibility.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public QWidget, public Ui::Form1 {
@@ -80,6 +81,9 @@ class TForm1 : public QWidget, public Ui::Form1 {
   // leaves the text as it was clears nothing.
   QString FIdText;
   QString FPrefixText;
+
+  // Tells a screen reader the outcome of each query.
+  quenlay::Announcement* FAnnouncement = nullptr;
 
   // The region sources, loaded when the window is created.
   const quenlay::RegionTables FTables;

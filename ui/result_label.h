@@ -238,13 +238,14 @@ class ResultLabel : public NoteLabel {
   }
 
   // In the Tab order only while there is something to copy; the name of the
-  // result before what it holds.
+  // result before what it holds. A name that stays the same is not set
+  // again, so a screen reader hears of real changes only.
   void Update() {
     setFocusPolicy(text().isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     if (text().isEmpty() && hasFocus()) clearFocus();
     const QString name = property("resultName").toString();
     const QString accessible = shown_.isEmpty() ? name : name + QStringLiteral(u"：") + shown_;
-    setAccessibleName(accessible);
+    if (accessibleName() != accessible) setAccessibleName(accessible);
   }
 
   // A document laid out as the label lays out its text: no margin, its
