@@ -255,17 +255,21 @@ class ResultLabel : public NoteLabel {
     document.setDefaultFont(font());
     if (wordWrap()) document.setTextWidth(contentsRect().width());
   }
+  // The same, holding `text` in the label's format.
+  void Prepare(QTextDocument& document, const QString& text) const {
+    Prepare(document);
+    if (textFormat() == Qt::RichText) {
+      document.setHtml(text);
+    } else {
+      document.setPlainText(text);
+    }
+  }
 
   // The mouse event at the nearest point of the text, for Qt's label.
   template <typename Handler>
   void ForText(QMouseEvent* event, Handler handler) {
     QTextDocument document;
-    Prepare(document);
-    if (textFormat() == Qt::RichText) {
-      document.setHtml(text());
-    } else {
-      document.setPlainText(text());
-    }
+    Prepare(document, text());
     const QRect area = contentsRect();
     const int bottom = area.top() + std::max(1, static_cast<int>(document.size().height())) - 1;
     QPointF at = event->position();
@@ -282,12 +286,7 @@ class ResultLabel : public NoteLabel {
   void DrawDottedUnderlines(QPainter& painter) const {
     if (text().isEmpty() || (!marked_ && textFormat() != Qt::RichText)) return;
     QTextDocument document;
-    Prepare(document);
-    if (textFormat() == Qt::RichText) {
-      document.setHtml(text());
-    } else {
-      document.setPlainText(text());
-    }
+    Prepare(document, text());
     const QRect area = contentsRect();
     const int height = static_cast<int>(document.size().height());
     int top = area.top();
