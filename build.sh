@@ -30,10 +30,8 @@ packages=(cmake ninja-build g++ iso-codes libgtest-dev libbenchmark-dev qt6-base
           libxlsxwriter-dev libminizip-dev libexpat1-dev zlib1g-dev)
 # Chinese glyphs for the window; the offscreen tests draw no text that is checked.
 [ "$mode" = run ] && packages+=(fonts-wqy-zenhei)
-# The validators of the desktop entry and the AppStream data, for their tests;
-# an X server for the window test of accessibility events (Qt's offscreen
-# platform has no accessibility).
-[ "$mode" = test ] && packages+=(desktop-file-utils appstream xvfb)
+# The validators of the desktop entry and the AppStream data, for their tests.
+[ "$mode" = test ] && packages+=(desktop-file-utils appstream)
 # Independent spreadsheet programs that read and write the checker's workbooks.
 [ "$mode" = test ] && packages+=(python3-openpyxl libreoffice-calc-nogui)
 # MinGW-w64, Wine, GoogleTest's sources, the tools and keys of Debian's

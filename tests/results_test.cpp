@@ -88,15 +88,18 @@ class AccessibleEvents {
   };
 
   // Qt hands events to the handler only while its platform's
-  // accessibility is active, as it is for a screen reader; the offscreen
-  // platform has none (see active()).
+  // accessibility is active, as it is while a screen reader runs.
   AccessibleEvents() {
     seen().clear();
     QAccessible::installUpdateHandler(&Record);
     if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
       platform->setActive(true);
   }
-  ~AccessibleEvents() { QAccessible::installUpdateHandler(nullptr); }
+  ~AccessibleEvents() {
+    QAccessible::installUpdateHandler(nullptr);
+    if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+      platform->setActive(false);
+  }
   static bool active() { return QAccessible::isActive(); }
 
   // The events of `type` for objects whose names are in `objects` (or for
@@ -900,8 +903,7 @@ class ResultsTest : public quenlay::test::WindowTestBase {
   // changes the results' names and descriptions only where they change.
   void theOutcomeIsAnnounced() {
     AccessibleEvents events;
-    if (!AccessibleEvents::active())
-      QSKIP("no accessibility on this platform: run on an X display (the test results_test_accessibility_events)");
+    QVERIFY2(AccessibleEvents::active(), "Qt's accessibility could not be made active");
     const QStringList announcement{u"Announcement"_qs};
     QueryId(u"132201198401010010"_qs);
     auto said = events.Of(QAccessible::ObjectShow, announcement);

@@ -68,7 +68,6 @@ class BoxAnswerer : public QObject {
 inline std::unique_ptr<TForm1> OpenWindow() {
   auto form = std::make_unique<TForm1>();
   form->show();
-  form->activateWindow();  // also on an X display without a window manager
   if (!QTest::qWaitForWindowActive(form.get())) qFatal("the window did not become active");
   return form;
 }
