@@ -336,6 +336,41 @@ class LookupPagesTest : public quenlay::test::WindowTestBase {
     provinces->hidePopup();
   }
 
+  // A list scrolled to its end and closed with Escape reopens at its entry,
+  // or at its top while nothing is chosen.
+  void aListClosedWithEscapeReopensAtItsEntry_data() {
+    QTest::addColumn<int>("chosen");  // -1: nothing chosen
+    QTest::newRow("nothing chosen") << -1;
+    QTest::newRow("the first entry") << 0;
+    QTest::newRow("an entry in the middle") << 15;
+  }
+
+  void aListClosedWithEscapeReopensAtItsEntry() {
+    QFETCH(int, chosen);
+    ShowPage("TabSheet3");
+    QComboBox* provinces = lists[0];
+    if (chosen >= 0) Choose(provinces, chosen);
+    QAbstractItemView* view = provinces->view();
+    provinces->showPopup();
+    QTRY_VERIFY(view->isVisible());
+    // Scrolled as the mouse wheel scrolls it, the pointer over an entry.
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTest::mouseMove(view->viewport(), view->viewport()->rect().center());
+    QVERIFY(bar->value() > 0);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(provinces->currentIndex(), chosen);
+    provinces->showPopup();
+    QTRY_VERIFY(view->isVisible());
+    if (chosen < 0) {
+      QCOMPARE(bar->value(), 0);
+    } else {
+      QVERIFY(view->viewport()->rect().contains(view->visualRect(view->model()->index(chosen, 0))));
+    }
+    provinces->hidePopup();
+  }
+
   void theStatusStaysUntilTheIdFieldChangesOrAQueryCompletes() {
     ShowPage("TabSheet3");
     ShowPage("TabSheet1");

@@ -13,11 +13,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <string>
+#include <vector>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include "idnumber/check_digit.h"
 #include "ui/result_label.h"
@@ -48,11 +57,13 @@ class MenuCatcher : public QObject {
   MenuCatcher() { qApp->installEventFilter(this); }
   ~MenuCatcher() override { qApp->removeEventFilter(this); }
   QStringList actions;
+  QPoint shownAt;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* menu = qobject_cast<QMenu*>(watched);
     if (!menu || event->type() != QEvent::Show || !actions.isEmpty()) return false;
+    shownAt = menu->pos();
     for (const QAction* action : menu->actions()) {
       if (!action->isSeparator()) actions << action->text();
     }
@@ -65,6 +76,57 @@ class MenuCatcher : public QObject {
     return false;
   }
 };
+
+// Records the accessibility events of the window while it lives: the
+// object's name and, for a name change or a showing, the name it has then.
+class AccessibleEvents {
+ public:
+  struct Seen {
+    QAccessible::Event type;
+    QString object;
+    QString name;
+  };
+
+  // Qt hands events to the handler only while its platform's
+  // accessibility is active, as it is while a screen reader runs.
+  AccessibleEvents() {
+    seen().clear();
+    QAccessible::installUpdateHandler(&Record);
+    if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+      platform->setActive(true);
+  }
+  ~AccessibleEvents() {
+    QAccessible::installUpdateHandler(nullptr);
+    if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+      platform->setActive(false);
+  }
+  static bool active() { return QAccessible::isActive(); }
+
+  // The events of `type` for objects whose names are in `objects` (or for
+  // any object when empty).
+  std::vector<Seen> Of(QAccessible::Event type, const QStringList& objects = {}) const {
+    std::vector<Seen> found;
+    for (const Seen& event : seen()) {
+      if (event.type == type && (objects.isEmpty() || objects.contains(event.object))) found.push_back(event);
+    }
+    return found;
+  }
+  void Clear() { seen().clear(); }
+
+ private:
+  static std::vector<Seen>& seen() {
+    static std::vector<Seen> events;
+    return events;
+  }
+  static void Record(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    QAccessibleInterface* face = event->accessibleInterface();
+    seen().push_back({event->type(), object ? object->objectName() : QString(),
+                      face && face->isValid() ? face->text(QAccessible::Name) : QString()});
+  }
+};
+
+const QStringList kIdResults{u"Label6"_qs, u"Label7"_qs, u"Label8"_qs, u"Label9"_qs, u"Label10"_qs};
 
 }  // namespace
 
@@ -107,6 +169,44 @@ class ResultsTest : public quenlay::test::WindowTestBase {
   }
 
   QColor PlainColour() const { return Control<QLabel>(*form, "Label1")->palette().color(QPalette::WindowText); }
+
+  // Shows the results of a case: an ID number (18 characters), a prefix
+  // (2 to 6 digits) or a choice of the reverse page ("省|市|县").
+  void ShowResults(const QString& entry) {
+    if (entry.contains(u'|')) {
+      ShowPage("TabSheet3");
+      const QStringList choices = entry.split(u'|');
+      const char* lists[] = {"ComboBox1", "ComboBox2", "ComboBox3"};
+      for (int i = 0; i < choices.size(); ++i) Choose(lists[i], choices[i]);
+    } else if (entry.size() == 18) {
+      QueryId(entry);
+    } else if (entry == u"about"_qs) {
+      ShowPage("TabSheet2");
+    } else {
+      QueryPrefix(entry);
+    }
+  }
+
+  // Gives `control` the focus with the Tab key, from the control before it.
+  // (Pressed on the control before, released on this one, as a keyboard does.)
+  void TabOnto(QWidget* control) {
+    QWidget* before = control;
+    do {
+      before = before->previousInFocusChain();
+    } while (before != control && (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible()));
+    before->setFocus();
+    QTest::keyPress(before, Qt::Key_Tab);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+
+  // The other results of the page `label` is on, in global coordinates.
+  QList<QRect> OtherResults(const QWidget* label) const {
+    QList<QRect> others;
+    for (const NoteLabel* other : form->findChildren<NoteLabel*>()) {
+      if (other != label && other->isVisible()) others << QRect(other->mapToGlobal(QPoint(0, 0)), other->size());
+    }
+    return others;
+  }
 
   void Opened() override {
     pages = Control<QTabWidget>(*form, "PageControl1");
@@ -358,6 +458,117 @@ class ResultsTest : public quenlay::test::WindowTestBase {
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), county->text());
   }
 
+  // ------------------------------------------------ keyboard, copy, mouse
+
+  // Tab onto a result selects its whole text, shown, and Ctrl+C copies it
+  // as it reads, also over the lines it is broken into; the selection goes
+  // with the focus.
+  void tabOntoAResultAndCopy_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("省份") << "110101190001010014"
+                          << "Label6" << u"北京市"_qs;
+    QTest::newRow("城市, a history name") << "132201198401010010"
+                                          << "Label7" << u"邢台地区"_qs;
+    QTest::newRow("区县") << "132201198401010010"
+                          << "Label8" << u"南宫市"_qs;
+    QTest::newRow("性别") << "110101190001010014"
+                          << "Label9" << u"男"_qs;
+    QTest::newRow("出生日期") << "110101190001010014"
+                              << "Label10" << u"1900年01月01日"_qs;
+    QTest::newRow("prefix line on two lines") << "469025"
+                                              << "Label17" << u"海南省 省直辖县级行政单位 白沙黎族自治县"_qs;
+    QTest::newRow("full name") << u"北京市|市辖区|东城区"_qs << "Label15" << u"北京市东城区"_qs;
+    QTest::newRow("code") << u"海南省|省直辖县级行政单位|定安县"_qs << "Label16" << u"469025"_qs;
+  }
+
+  void tabOntoAResultAndCopy() {
+    QFETCH(QString, entry);
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    ShowResults(entry);
+    ResultLabel* result = Result(qPrintable(label));
+    TabOnto(result);
+    QVERIFY(result->hasFocus());
+    QCOMPARE(result->SelectedShownText(), text);
+    QGuiApplication::clipboard()->setText(u"before"_qs);
+    QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QTest::keyClick(result, Qt::Key_Tab);
+    QVERIFY(!result->hasFocus());
+    QVERIFY(!result->hasSelectedText());
+  }
+
+  // The Menu key and Shift+F10 open a result's menu, below the label.
+  void theMenuFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+  }
+
+  void theMenuFromTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QueryId(u"53042819800606002X"_qs);
+    ResultLabel* county = Result("Label8");
+    TabOnto(county);
+    QTest::keyClick(county, Qt::Key_Right);  // nothing selected: the menu copies the whole result
+    QVERIFY(!county->hasSelectedText());
+    QGuiApplication::clipboard()->clear();
+    MenuCatcher catcher;
+    QTest::keyClick(county, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!catcher.actions.isEmpty());
+    QCOMPARE(catcher.actions, (QStringList{u"复制(&C)\tCtrl+C"_qs, u"全选\tCtrl+A"_qs}));
+    QCOMPARE(catcher.shownAt, county->mapToGlobal(QPoint(0, county->height())));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), county->text());
+  }
+
+  // A drag selects from wherever in the label it starts: beside or below the
+  // text, and on a selection (which it replaces, not drags).
+  void aDragStartsAnywhereInTheLabel_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QPointF>("from");  // in parts of the label's width and height
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<bool>("whole");  // the whole text selected, or a part from its middle to its end
+    QTest::newRow("beside the text, to its start") << "110101"
+                                                   << "Label17" << QPointF(0.95, 0.3) << QPointF(0, 0.3) << true;
+    QTest::newRow("below the text, to its start") << "110101"
+                                                  << "Label17" << QPointF(0.95, 0.9) << QPointF(0, 0.2) << true;
+    QTest::newRow("below the start, to the end") << "110101"
+                                                 << "Label17" << QPointF(0, 0.95) << QPointF(0.95, 0.95) << true;
+    QTest::newRow("on a selection, a new one") << "110101190001010014"
+                                               << "Label10" << QPointF(0.5, 0.5) << QPointF(1, 0.5) << false;
+  }
+
+  void aDragStartsAnywhereInTheLabel() {
+    QFETCH(QString, entry);
+    QFETCH(QString, label);
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(bool, whole);
+    ShowResults(entry);
+    ResultLabel* result = Result(qPrintable(label));
+    TabOnto(result);  // the whole text selected
+    const auto at = [result](QPointF part) {
+      return QPoint(std::min(result->width() - 1, int(part.x() * result->width())),
+                    std::min(result->height() - 1, int(part.y() * result->height())));
+    };
+    QTest::mousePress(result, Qt::LeftButton, Qt::NoModifier, at(from));
+    QTest::mouseMove(result, at((from + to) / 2));
+    QTest::mouseMove(result, at(to));
+    QTest::mouseRelease(result, Qt::LeftButton, Qt::NoModifier, at(to));
+    const QString selected = result->SelectedShownText();
+    if (whole) {
+      QCOMPARE(selected, result->ShownText());
+    } else {
+      QVERIFY2(!selected.isEmpty() && selected.size() < result->ShownText().size(), qPrintable(selected));
+      QVERIFY2(result->ShownText().endsWith(selected), qPrintable(selected));
+    }
+  }
+
   // ------------------------------------------------ keyboard
 
   // The results join the Tab order after the query button of their page,
@@ -431,6 +642,158 @@ class ResultsTest : public quenlay::test::WindowTestBase {
     QVERIFY(province->grab().toImage() != unfocused);
   }
 
+  // ------------------------------------------------ notes
+
+  // Every note, shown by the keyboard and by the mouse, covers no other
+  // result of its page, is wrapped to about 30 characters and lies inside
+  // the screen; also as its own test at QT_SCALE_FACTOR=2.
+  void notesCoverNoOtherResult_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("城市 of a history code") << "132201198401010010"
+                                            << "Label7";
+    QTest::newRow("区县 of a history code") << "132201198401010010"
+                                            << "Label8";
+    QTest::newRow("省份 of a permit") << "810000199408230021"
+                                      << "Label6";
+    QTest::newRow("区县 469025") << WithCheck(u"46902520100101001"_qs) << "Label8";
+    QTest::newRow("出生日期 of no such day") << WithCheck(u"11010120130230001"_qs) << "Label10";
+    QTest::newRow("prefix line") << "132201"
+                                 << "Label17";
+    QTest::newRow("code of 定安县") << u"海南省|省直辖县级行政单位|定安县"_qs << "Label16";
+    QTest::newRow("the databases") << "about"
+                                   << "Label11";
+  }
+
+  void notesCoverNoOtherResult() {
+    QFETCH(QString, entry);
+    QFETCH(QString, label);
+    ShowResults(entry);
+    auto* owner = Control<NoteLabel>(*form, qPrintable(label));
+    QVERIFY(!owner->toolTip().isEmpty());
+    const QRect screen = owner->screen()->availableGeometry();
+    const int wide = QFontMetrics(QToolTip::font()).horizontalAdvance(QChar(0x4E2D));
+    for (const char* way : {"keyboard", "mouse"}) {
+      QToolTip::hideText();
+      QTRY_VERIFY(!NoteLabel::ShownNote());
+      if (way == std::string("keyboard")) {
+        TabOnto(owner);
+        QVERIFY(owner->hasFocus());
+      } else {
+        const QPoint middle = owner->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, middle, owner->mapToGlobal(middle));
+        QApplication::sendEvent(owner, &hover);
+      }
+      QLabel* note = NoteLabel::ShownNote();
+      QVERIFY2(note, way);
+      QCOMPARE(note->text(), owner->toolTip());
+      const QRect place = note->geometry();
+      qInfo("%s note of %s: %d x %d at %d,%d (a Chinese character %d wide, screen %d x %d)", way, qPrintable(label),
+            place.width(), place.height(), place.x(), place.y(), wide, screen.width(), screen.height());
+      QVERIFY2(screen.contains(place), way);
+      QVERIFY2(place.width() <= (NoteLabel::kNoteCharacters + 1) * wide, way);
+      QVERIFY2(note->wordWrap(), way);
+      for (const QRect& other : OtherResults(owner))
+        QVERIFY2(!other.intersects(place), qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                                          .arg(way)
+                                                          .arg(other.x())
+                                                          .arg(other.y())
+                                                          .arg(other.width())
+                                                          .arg(other.height())));
+      QVERIFY2(!QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()).intersects(place), way);
+    }
+    QToolTip::hideText();
+  }
+
+  // The dotted underline of a marked name lies wholly below the glyphs and
+  // is one device pixel thick at 100 %, two at 200 %.
+  void theUnderlineIsBelowTheText_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("区县") << "132201198401010010"
+                          << "Label8";
+    QTest::newRow("code") << u"海南省|省直辖县级行政单位|定安县"_qs << "Label16";
+  }
+
+  void theUnderlineIsBelowTheText() {
+    QFETCH(QString, entry);
+    QFETCH(QString, label);
+    ShowResults(entry);
+    ResultLabel* result = Result(qPrintable(label));
+    QVERIFY(result->IsMarked());
+    const QImage marked = result->grab().toImage();
+    result->SetMarked(false);
+    const QImage plain = result->grab().toImage();
+    result->SetMarked(true);
+    QCOMPARE(marked.size(), plain.size());
+    const QRgb background = plain.pixel(plain.width() - 1, 0);
+    int lowestInk = -1;
+    QList<int> underlineRows;
+    for (int y = 0; y < plain.height(); ++y) {
+      bool ink = false, underline = false;
+      for (int x = 0; x < plain.width(); ++x) {
+        ink = ink || plain.pixel(x, y) != background;
+        underline = underline || plain.pixel(x, y) != marked.pixel(x, y);
+      }
+      if (ink) lowestInk = y;
+      if (underline) underlineRows << y;
+    }
+    QVERIFY(lowestInk >= 0);
+    const int thickness = qRound(result->devicePixelRatioF());
+    QCOMPARE(underlineRows.size(), thickness);
+    QVERIFY2(
+        underlineRows.front() > lowestInk,
+        qPrintable(QStringLiteral("underline at %1, glyphs down to %2").arg(underlineRows.front()).arg(lowestInk)));
+    QCOMPARE(underlineRows.back() - underlineRows.front(), thickness - 1);
+  }
+
+  // A result line longer than its label breaks between names, never inside
+  // one, and the label holds all its lines; the reverse page's full name
+  // keeps clear of the code below it.
+  void aLongResultLineBreaksBetweenNames_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("469025, with a history name") << "469025" << u"海南省 省直辖县级行政单位 白沙黎族自治县"_qs;
+    QTest::newRow("653023, from the lists") << "653023" << u"新疆维吾尔自治区 克孜勒苏柯尔克孜自治州 阿合奇县"_qs;
+  }
+
+  void aLongResultLineBreaksBetweenNames() {
+    QFETCH(QString, entry);
+    QFETCH(QString, line);
+    QueryPrefix(entry);
+    ResultLabel* label = Result("Label17");
+    QCOMPARE(label->ShownText(), line);
+    QCOMPARE(AccessibleName(label), u"查询结果："_qs + line);
+    // The document Qt's label lays its text out in.
+    const auto* document = label->findChild<QTextDocument*>();
+    QVERIFY(document);
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      const QTextLayout* layout = block.layout();
+      for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine laid = layout->lineAt(i);
+        lines << block.text().mid(laid.textStart(), laid.textLength()).trimmed();
+      }
+    }
+    QVERIFY2(lines.size() > 1, qPrintable(lines.join(u'|')));
+    QStringList names = line.split(u' ');
+    for (const QString& laid : lines) {
+      for (const QString& name : laid.split(QRegularExpression(u"\\s"_qs))) {
+        QVERIFY2(!names.isEmpty() && name == names.front(), qPrintable(lines.join(u'|')));
+        names.pop_front();
+      }
+    }
+    QVERIFY(names.isEmpty());
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(
+                 QStringLiteral("%1 high, needs %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    QVERIFY(label->geometry().bottom() < label->parentWidget()->contentsRect().bottom());
+    // The longest full names of the reverse page leave the code clear.
+    ShowResults(u"新疆维吾尔自治区|克孜勒苏柯尔克孜自治州|阿合奇县"_qs);
+    QVERIFY(Result("Label15")->height() >= Result("Label15")->heightForWidth(Result("Label15")->width()));
+    QVERIFY(!Result("Label15")->geometry().intersects(Result("Label16")->geometry()));
+  }
+
   // ------------------------------------------------ screen readers
 
   // Every control that can take the focus, on every page, has a name of its
@@ -492,6 +855,100 @@ class ResultsTest : public quenlay::test::WindowTestBase {
     // An empty result is named after what it will hold.
     Edit1->clear();
     QCOMPARE(AccessibleName(Result("Label8")), u"区县"_qs);
+  }
+
+  // The names and descriptions a screen reader reads on the about page and
+  // the reverse lookup page.
+  void namesAndDescriptionsForScreenReaders() {
+    const auto text = [](QWidget* widget, QAccessible::Text kind) {
+      return QAccessible::queryAccessibleInterface(widget)->text(kind);
+    };
+    // The note on the databases: plain, in today's words, reachable by Tab.
+    ShowPage("TabSheet2");
+    auto* label11 = Control<QLabel>(*form, "Label11");
+    const QString note = text(label11, QAccessible::Description);
+    QVERIFY2(!note.contains(u'<') && note.contains(u"1981-2024年行政区划代码历史数据"_qs), qPrintable(note));
+    QVERIFY2(note.contains(u"都没有的代码"_qs) && note.contains(u"与历史数据不符"_qs), qPrintable(note));
+    TabOnto(label11);
+    QVERIFY(label11->hasFocus());
+    // The pictures and their panel; the banner names the product and the author.
+    const QString banner = text(Control<QWidget>(*form, "Image1"), QAccessible::Name);
+    const QString author = Control<QLabel>(*form, "Copyright")->text().mid(3);  // after 作者：
+    QVERIFY2(banner.contains(u"Quenlay"_qs) && !author.isEmpty() && banner.contains(author), qPrintable(banner));
+    for (const char* name : {"Image2", "Image3", "Panel1"})
+      QVERIFY2(!text(Control<QWidget>(*form, name), QAccessible::Name).isEmpty(), name);
+    // Each box by its own caption.
+    for (const auto& [box, caption] : {std::pair{"GroupBox4", u"身份证前6位省市代码反查"_qs},
+                                       std::pair{"GroupBox5", u"查询结果"_qs}, std::pair{"GroupBox7", u"查询结果"_qs}})
+      QCOMPARE(text(Control<QWidget>(*form, box), QAccessible::Name), caption);
+    // The lists by what they choose, with the choice as their value.
+    ShowPage("TabSheet3");
+    const QStringList choices{u"海南省"_qs, u"省直辖县级行政单位"_qs, u"定安县"_qs};
+    const QStringList names{u"省份"_qs, u"城市"_qs, u"区县"_qs};
+    for (int i = 0; i < 3; ++i) {
+      QWidget* list = Control<QWidget>(*form, qPrintable(u"ComboBox%1"_qs.arg(i + 1)));
+      QCOMPARE(text(list, QAccessible::Name), names[i]);
+      Choose(qPrintable(list->objectName()), choices[i]);
+      QCOMPARE(text(list, QAccessible::Name), names[i]);
+      QCOMPARE(text(list, QAccessible::Value), choices[i]);
+      // Its read-only text, where AT-SPI takes a list's entry from.
+      QAccessibleTextInterface* entry = QAccessible::queryAccessibleInterface(list)->textInterface();
+      QVERIFY(entry);
+      QCOMPARE(entry->text(0, entry->characterCount()), choices[i]);
+      QCOMPARE(QAccessible::queryAccessibleInterface(list)->role(), QAccessible::ComboBox);
+    }
+  }
+
+  // The outcome of each query is told as a notification; a keystroke
+  // changes the results' names and descriptions only where they change.
+  void theOutcomeIsAnnounced() {
+    AccessibleEvents events;
+    QVERIFY2(AccessibleEvents::active(), "Qt's accessibility could not be made active");
+    const QStringList announcement{u"Announcement"_qs};
+    QueryId(u"132201198401010010"_qs);
+    auto said = events.Of(QAccessible::ObjectShow, announcement);
+    QCOMPARE(said.size(), 1u);
+    QCOMPARE(said.front().name,
+             u"查询完毕。省份：河北省，城市：邢台地区，区县：南宫市，性别：男，出生日期：1984年01月01日"_qs);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Control<QWidget>(*form, "Announcement"))->role(),
+             QAccessible::Notification);
+    // The same query again is told again.
+    events.Clear();
+    QTest::keyClick(Edit1, Qt::Key_Return);
+    QCOMPARE(events.Of(QAccessible::ObjectShow, announcement).size(), 1u);
+
+    // The first keystroke empties the five results (and the two notes);
+    // the next changes nothing of theirs.
+    events.Clear();
+    QTest::keyClick(Edit1, Qt::Key_Backspace);
+    QCOMPARE(events.Of(QAccessible::NameChanged, kIdResults).size(), 5u);
+    QCOMPARE(events.Of(QAccessible::DescriptionChanged, kIdResults).size(), 2u);
+    events.Clear();
+    QTest::keyClick(Edit1, Qt::Key_Backspace);
+    QCOMPARE(Edit1->text(), u"1322011984010100"_qs);
+    QCOMPARE(events.Of(QAccessible::NameChanged, kIdResults).size(), 0u);
+    QCOMPARE(events.Of(QAccessible::DescriptionChanged, kIdResults).size(), 0u);
+    QCOMPARE(events.Of(QAccessible::ObjectShow, announcement).size(), 0u);
+
+    // The other pages' outcomes.
+    events.Clear();
+    QueryPrefix(u"110101"_qs);
+    said = events.Of(QAccessible::ObjectShow, announcement);
+    QCOMPARE(said.size(), 1u);
+    QCOMPARE(said.front().name, u"查询结果：北京市 市辖区 东城区"_qs);
+    events.Clear();
+    ShowPage("TabSheet3");
+    Choose("ComboBox1", u"北京市"_qs);
+    Choose("ComboBox2", u"市辖区"_qs);
+    QCOMPARE(events.Of(QAccessible::ObjectShow, announcement).size(), 0u);  // no result yet
+    Choose("ComboBox3", u"东城区"_qs);
+    said = events.Of(QAccessible::ObjectShow, announcement);
+    QCOMPARE(said.size(), 1u);
+    QCOMPARE(said.front().name, u"全称：北京市东城区，代码：110101"_qs);
+    Choose("ComboBox1", u"台湾省"_qs);
+    said = events.Of(QAccessible::ObjectShow, announcement);
+    QCOMPARE(said.size(), 2u);
+    QCOMPARE(said.back().name, u"全称：台湾省，代码：710000"_qs);
   }
 
   // ------------------------------------------------ the about page and lists

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTabWidget>
 
 #include <memory>
@@ -112,6 +114,43 @@ class WindowTest : public quenlay::test::WindowTestBase {
       }
     }
     QVERIFY(controls >= 10);
+  }
+
+  // A page reached with Ctrl+Tab or Ctrl+Shift+Tab, as the first key of a
+  // new window, shows its focused control as Tab shows it: drawn as after
+  // Tab, and otherwise than without the focus.
+  void ctrlTabShowsTheFocusAsTabDoes_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("step");
+    for (int page = 0; page < 4; ++page) {
+      QTest::addRow("Ctrl+Tab to page %d", page) << page << 1;
+      QTest::addRow("Ctrl+Shift+Tab to page %d", page) << page << -1;
+    }
+  }
+
+  void ctrlTabShowsTheFocusAsTabDoes() {
+    QFETCH(int, page);
+    QFETCH(int, step);
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(0);  // a text cursor that does not blink between the pictures
+    const auto restore = qScopeGuard([&] { hints->setCursorFlashTime(flashTime); });
+    auto* pages = Control<QTabWidget>(*form, "PageControl1");
+    pages->setCurrentIndex((page - step + 4) % 4);  // as a program switches: no keyboard yet
+    QTest::keyClick(QApplication::focusWidget(), step > 0 ? Qt::Key_Tab : Qt::Key_Backtab,
+                    step > 0 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(pages->currentIndex(), page);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused && pages->currentWidget()->isAncestorOf(focused));
+    const QImage afterSwitch = focused->grab().toImage();
+    // Tab round the page's controls and the page tabs, back to the same one.
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QVERIFY(!focused->hasFocus());
+    const QImage unfocused = focused->grab().toImage();
+    for (int i = 0; i < 20 && !focused->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY2(focused->hasFocus(), qPrintable(focused->objectName()));
+    QVERIFY2(afterSwitch != unfocused, qPrintable(focused->objectName()));
+    QVERIFY2(afterSwitch == focused->grab().toImage(), qPrintable(focused->objectName()));
   }
 
   void theThreeButtonsAreDefaultButtons() {

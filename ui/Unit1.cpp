@@ -29,6 +29,7 @@
 #include "region/code_lookup.h"
 #include "region/gbk_text.h"
 #include "region/name_lookup.h"
+#include "ui/accessibility.h"
 #include "ui/build_info.h"
 #include "ui/gbk_qt.h"
 #include "ui/texts.h"
@@ -140,7 +141,11 @@ void ApplyFormProperties(QWidget* form) {
       if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->setValidator(new quenlay::GbkByteLimit(maxBytes.toInt(), edit));
     }
-    if (auto* box = qobject_cast<QGroupBox*>(widget); box && GroupBoxStyle()) box->setStyle(GroupBoxStyle());
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+      if (GroupBoxStyle()) box->setStyle(GroupBoxStyle());
+      // Its own caption: Qt names a box inside another after the outer one.
+      box->setAccessibleName(box->title());
+    }
   }
   // Sized once every font is in place.
   for (QLabel* label : form->findChildren<QLabel*>()) {
@@ -166,7 +171,8 @@ const QColor kHistoryColour(0x8B, 0x45, 0x13);
 
 void SetNote(QLabel* label, const QString& note) {
   label->setToolTip(note);
-  label->setAccessibleDescription(note);
+  // Set again only when it changes: a screen reader hears of real changes.
+  if (label->accessibleDescription() != note) label->setAccessibleDescription(note);
 }
 
 // A birth date that is no real day, or after today, is shown in this colour
@@ -222,34 +228,40 @@ QString BirthDateNote(std::string_view digits) {
   return {};
 }
 
-// The prefix page's result line, "Province City County" joined by single
-// spaces, with each name only the history knows in the history's colour;
-// and the notes of those names, one a line. Without such a name the line is
-// plain text and there is no note.
+// The prefix page's result line, "Province City County" (joined by single
+// spaces by the label), with each name only the history knows in the
+// history's colour; and the notes of those names, one a line.
 struct ResultLine {
-  QString text;
-  Qt::TextFormat format = Qt::PlainText;
+  QList<ResultLabel::Name> names;
   QString notes;
 };
 
 ResultLine MakeResultLine(const quenlay::RegionNames& names) {
   const std::pair<const std::string*, const quenlay::NameSource*> parts[] = {
       {&names.Province, &names.ProvinceSource}, {&names.City, &names.CitySource}, {&names.County, &names.CountySource}};
-  QStringList plain, marked, notes;
+  ResultLine line;
+  QStringList notes;
   for (const auto& [name, source] : parts) {
     const QString text = FromGbk(*name);
-    plain << text;
     if (source->List != quenlay::NameList::History) {
-      marked << text.toHtmlEscaped();
+      line.names.push_back({text});
       continue;
     }
-    marked << QStringLiteral("<span style=\"color: %1\">%2</span>").arg(kHistoryColour.name(), text.toHtmlEscaped());
+    line.names.push_back({text, kHistoryColour});
     notes << FromUtf8(texts::NamedHistoryNote(text.toStdString(), source->FirstYear, source->LastYear));
   }
-  if (notes.isEmpty()) return {plain.join(u' '), Qt::PlainText, {}};
-  // Kept whole, spaces and all, as the plain line would be.
-  return {QStringLiteral("<span style=\"white-space: pre\">%1</span>").arg(marked.join(u' ')), Qt::RichText,
-          notes.join(u'\n')};
+  line.notes = notes.join(u'\n');
+  return line;
+}
+
+// What a screen reader is told of the results shown: their accessible
+// names ("省份：北京市"), the empty ones left out.
+QString Outcome(std::initializer_list<const ResultLabel*> results) {
+  QStringList names;
+  for (const ResultLabel* result : results) {
+    if (!result->ShownText().isEmpty()) names << result->accessibleName();
+  }
+  return names.join(FromUtf8(texts::kOutcomeSeparator));
 }
 
 }  // namespace
@@ -258,6 +270,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       FTables(quenlay::LoadRegionTables()) {
+  quenlay::InstallAccessibleInterfaces();  // before any control is asked for its interface
   setupUi(this);
   setWindowTitle(QLatin1String(quenlay::build::kProductName));
   setFixedSize(size());
@@ -269,6 +282,8 @@ TForm1::TForm1(QWidget* parent)
   Edit3->setText(Edit3->text().arg(QString::fromUtf16(build::kContactNumber), QString::fromUtf16(build::kEmail)));
   Edit4->setText(Edit4->text().arg(QString::fromUtf16(build::kWebsite)));
   Label11->setToolTip(Label11->toolTip().arg(build::kHistoryFirstYear).arg(build::kHistoryLastYear));
+  Image1->setAccessibleName(
+      Image1->accessibleName().arg(QLatin1String(build::kProductName), QString::fromUtf16(build::kAuthorName)));
   for (QLineEdit* line : {Edit3, Edit4}) line->setCursorPosition(0);
 
   ApplyFormProperties(this);
@@ -277,12 +292,21 @@ TForm1::TForm1(QWidget* parent)
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
     list->setStyle(style);
     list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->view()->window()->installEventFilter(this);  // its popup, see eventFilter
   }
   // Ctrl+Tab and Ctrl+Shift+Tab switch pages from every control of the
   // window (a list would otherwise take Ctrl+Tab as a letter to look for).
   const auto switchPages = [this](int step) {
     PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + PageControl1->count()) %
                                   PageControl1->count());
+    // The page puts the focus back where it was, or on its first control,
+    // as a program moves it; given again as the keyboard gives it, the
+    // control shows it as after Tab: the style's focus frame, a field's or a
+    // result's text selected, a note shown.
+    if (QWidget* focus = QApplication::focusWidget(); focus && PageControl1->currentWidget()->isAncestorOf(focus)) {
+      focus->clearFocus();
+      focus->setFocus(Qt::ShortcutFocusReason);
+    }
   };
   auto* nextPage = new QShortcut(this);
   nextPage->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab)});
@@ -296,12 +320,15 @@ TForm1::TForm1(QWidget* parent)
   for (QPushButton* button : {Button1, Button2, Button3}) button->setStyle(style);
   // The results start empty, named after what they will hold.
   for (ResultLabel* label : {Label6, Label7, Label8, Label9, Label10, Label17, Label15, Label16}) label->SetResult({});
-  // The note on the data sources as rich text, which a tooltip wraps.
+  // The note on the data sources: plain for a screen reader, as rich text
+  // for the tooltip, which wraps it.
+  Label11->setAccessibleDescription(Label11->toolTip());
   Label11->setToolTip(QStringLiteral("<p>%1</p>").arg(Label11->toolTip().toHtmlEscaped()));
   ShowPictures();
   StatusBar1->setFont(QApplication::font());  // the system's status bar font, not the window's
   StatusBar1->addWidget(StatusPanel0);
   SetStatus(texts::kWaiting);
+  FAnnouncement = new quenlay::Announcement(StatusBar1);
 
   On(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
   On(Button1, &QPushButton::clicked, &TForm1::Button1Click);
@@ -370,6 +397,8 @@ void TForm1::Button1Click() {
   SetLabel(Label10, FromUtf8(texts::BirthDateText(result.BirthDate)));
   MarkResult(Label10, BirthDateNote(result.BirthDate), kInvalidDateColour);
   SetStatus(texts::kQueryDone);
+  FAnnouncement->Say(FromUtf8(texts::kQueryDone) + FromUtf8(texts::kOutcomeAfterStatus) +
+                     Outcome({Label6, Label7, Label8, Label9, Label10}));
 }
 
 void TForm1::Edit1Change() {
@@ -409,8 +438,9 @@ void TForm1::Button3Click() {
     return;
   }
   const ResultLine result = MakeResultLine(answer.Names);
-  Label17->SetResult(result.text, result.format);
+  Label17->SetNames(result.names);
   SetNote(Label17, result.notes);
+  FAnnouncement->Say(Outcome({Label17}));
 }
 
 void TForm1::PageControl1Change() {
@@ -436,6 +466,7 @@ void TForm1::ComboBox1Change() {
   if (const auto code = quenlay::ProvinceCodeWithoutCities(FTables.Table2006, provincePrefix)) {
     SetLabel(Label15, FromGbk(quenlay::FullRegionName(province, ListText(ComboBox2), ListText(ComboBox3))));
     SetLabel(Label16, FromGbk(*code));
+    FAnnouncement->Say(Outcome({Label15, Label16}));
   }
 }
 
@@ -450,6 +481,7 @@ void TForm1::ComboBox3Change() {
   SetLabel(Label15, FromGbk(quenlay::FullRegionName(ListText(ComboBox1), ListText(ComboBox2), ListText(ComboBox3))));
   SetLabel(Label16, FromGbk(code));
   MarkHistory(Label16, ChosenNameNote(code, ListText(ComboBox3)));
+  FAnnouncement->Say(Outcome({Label15, Label16}));
   if (quenlay::TrimText(code).empty()) ShowWarning(messages::kNoCountyCode);
 }
 
@@ -463,6 +495,18 @@ void TForm1::showEvent(QShowEvent* event) {
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     Run(&TForm1::FormShow);
   }
+}
+
+// A list's popup opens at the list's entry, or at its top when nothing is
+// chosen, however it was scrolled when it closed (Qt shows the entry itself
+// once the popup is open).
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
+      if (watched == list->view()->window() && list->currentIndex() < 0) list->view()->scrollToTop();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "region/region_table.h"
+#include "ui/accessibility.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public QWidget, public Ui::Form1 {
@@ -44,6 +45,7 @@ class TForm1 : public QWidget, public Ui::Form1 {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The check-character question: go on all the same? True only for yes.
@@ -79,6 +81,9 @@ class TForm1 : public QWidget, public Ui::Form1 {
   // leaves the text as it was clears nothing.
   QString FIdText;
   QString FPrefixText;
+
+  // Tells a screen reader the outcome of each query.
+  quenlay::Announcement* FAnnouncement = nullptr;
 
   // The region sources, loaded when the window is created.
   const quenlay::RegionTables FTables;

@@ -89,6 +89,11 @@ inline constexpr std::string_view kNationality = "国籍：";
 inline constexpr std::string_view kNoSuchDay = "出生日期无效：没有这一天";
 inline constexpr std::string_view kAfterToday = "出生日期无效：晚于今天";
 
+// What a screen reader is told after a query: the status, then the
+// results, "查询完毕。省份：北京市，城市：市辖区，…".
+inline constexpr std::string_view kOutcomeAfterStatus = "。";
+inline constexpr std::string_view kOutcomeSeparator = "，";
+
 // Panel 0 of the status bar.
 inline constexpr std::string_view kWaiting = "等待查询";
 inline constexpr std::string_view kQueryDone = "查询完毕";
