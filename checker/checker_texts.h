@@ -50,6 +50,11 @@ inline std::string EncodingOption(checker::InputEncoding encoding, std::string_v
   return "--encoding utf-8";
 }
 
+// The names a register gives the column of ID numbers, the likeliest first
+// (the help of --column names them too).
+inline constexpr std::string_view kUsualColumnNames[] = {"身份证号码", "公民身份号码", "身份证号", "证件号码",
+                                                         "身份证"};
+
 // The message of a bad_encoding row: UTF-8, or the encoding named so.
 inline constexpr std::string_view kNotUtf8 = "不是有效的 UTF-8 文本";
 inline std::string NotText(std::string_view label) { return "不是有效的 " + std::string(label) + " 文本"; }

@@ -131,7 +131,7 @@ Result<ColumnPick> PickColumn(const std::vector<LookedAtRow>& rows, bool wholeIn
   // Found by itself: a column with one of the usual names, the likeliest
   // name first, in the first row that has one of them.
   for (std::size_t row = first; row < end; ++row) {
-    for (const std::string_view name : kUsualColumnNames) {
+    for (const std::string_view name : texts::kUsualColumnNames) {
       const std::vector<std::size_t> columns = ColumnsNamed(rows[row], HeaderKey(name));
       if (columns.empty()) continue;
       headerAt(row);

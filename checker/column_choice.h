@@ -34,10 +34,6 @@ struct LookedAtRow {
   std::vector<std::string> Cells;  // UTF-8
 };
 
-// The names a register gives the column of ID numbers, the likeliest first.
-inline constexpr std::string_view kUsualColumnNames[] = {"身份证号码", "公民身份号码", "身份证号", "证件号码",
-                                                         "身份证"};
-
 struct ColumnPick {
   std::optional<std::size_t> Header;  // the header among the rows looked at; none: the rows have no header
   std::size_t Column = 0;             // 0-based

@@ -15,7 +15,7 @@ constexpr std::size_t kBlockBytes = 256 * 1024;
 // Bytes kept of a row: one more than a row may have, so that a CR just past
 // the limit can still be told from a longer row.
 constexpr std::size_t kKeep = kMaxRowBytes + 1;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+using utf8::kByteOrderMark;
 
 }  // namespace
 
@@ -55,7 +55,8 @@ void BlockInput::Start() {
     std::memcpy(raw_.data(), buffer_.data() + 2, rawBytes_);
     pos = end = 0;
     RefillUtf16();
-  } else if (skipByteOrderMark_ && end >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+  } else if (skipByteOrderMark_ && end >= 3 &&
+             std::memcmp(buffer_.data(), kByteOrderMark.data(), kByteOrderMark.size()) == 0) {
     pos = 3;
   }
   firstBlockWaiting_ = true;

@@ -6,6 +6,7 @@
 #include "checker/option_texts.h"
 #include "idnumber/birth_date.h"
 #include "region/digits.h"
+#include "text/utf8.h"
 
 namespace quenlay::checker {
 
@@ -156,15 +157,12 @@ const OptionInfo* FindOption(std::string_view name) {
 
 // Columns a text takes on a terminal: two for a Chinese character (three
 // bytes in UTF-8), one for an ASCII character.
-std::size_t ColumnsOf(std::string_view utf8) {
+std::size_t ColumnsOf(std::string_view text) {
   std::size_t columns = 0;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      ++columns;
-    } else if (byte >= 0xC0) {
-      columns += 2;
-    }
+  for (std::size_t at = 0; at < text.size();) {
+    const utf8::Step step = utf8::Next(text, at);
+    columns += step.codePoint < 0x80 ? 1 : 2;
+    at += step.length;
   }
   return columns;
 }

@@ -78,8 +78,7 @@ RegionText RegionNameCache::Text(const RegionNames& names) const {
 }
 
 const RegionText& RegionNameCache::Names(std::string_view code, int birthYear) {
-  std::uint32_t number = 0;  // six digits, from ReadIdNumber
-  for (char digit : code.substr(0, 6)) number = number * 10 + static_cast<std::uint32_t>(digit - '0');
+  const std::uint32_t number = DigitsValue(code.substr(0, 6)).value_or(0);  // six digits, from ReadIdNumber
   std::size_t place = PlaceOf(number, kSlotBits);
   for (;; place = (place + 1) % kSlots) {
     const Slot& slot = slots_[place];

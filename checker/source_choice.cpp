@@ -11,6 +11,7 @@
 #include "checker/sources.h"
 #include "checker/tally.h"
 #include "checker/text_codec.h"
+#include "text/utf8.h"
 
 namespace quenlay::checker {
 
@@ -78,7 +79,7 @@ bool LooksLikeTable(std::string_view firstBytes, const SourceChoice& choice, boo
     std::string utf8;
     AppendUtf8From(utf16 ? InputEncoding::Utf8 : choice.Encoding, rest.substr(0, end), utf8);
     rest.remove_prefix(std::min(end + 1, rest.size()));
-    if (utf8.starts_with("\xEF\xBB\xBF")) utf8.erase(0, 3);
+    if (utf8.starts_with(utf8::kByteOrderMark)) utf8.erase(0, utf8::kByteOrderMark.size());
     const std::size_t fields = static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), delimiter)) + 1;
     if (fields > 1 && fields == previousFields) return true;
     previousFields = fields;
@@ -89,7 +90,7 @@ bool LooksLikeTable(std::string_view firstBytes, const SourceChoice& choice, boo
       std::string field = utf8.substr(at, next - at);
       if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
       const std::string key = HeaderKey(field);
-      for (const std::string_view name : kUsualColumnNames) {
+      for (const std::string_view name : checker_texts::kUsualColumnNames) {
         if (HeaderKey(name) == key) return true;
       }
       if (!wholeLineNumber && LooksLikeIdNumber(field)) return true;

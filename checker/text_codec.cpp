@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "checker/gb18030_tables.h"
+#include "region/digits.h"
 #include "region/gbk_codec.h"
 #include "region/gbk_text.h"
 #include "text/utf8.h"
@@ -126,8 +127,6 @@ char32_t Gb18030FourByteCharacter(std::uint32_t index) {
   return 0;
 }
 
-bool IsAsciiDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
-
 }  // namespace
 
 Gb18030Step Gb18030CharacterAt(std::string_view text, std::size_t pos) {
@@ -142,7 +141,8 @@ Gb18030Step Gb18030CharacterAt(std::string_view text, std::size_t pos) {
     if (character == 0) character = Gb18030TwoByteCharacter(code);
     return {character, 2, character != 0};  // every pair is a character
   }
-  if (IsAsciiDigit(second) && text.size() - pos >= 4 && IsGbkLeadByte(byte(2)) && IsAsciiDigit(byte(3))) {
+  if (IsDigit(static_cast<char>(second)) && text.size() - pos >= 4 && IsGbkLeadByte(byte(2)) &&
+      IsDigit(static_cast<char>(byte(3)))) {
     const std::uint32_t index =
         ((lead - 0x81u) * 10 + (second - 0x30u)) * 1260 + (byte(2) - 0x81u) * 10 + (byte(3) - 0x30u);
     const char32_t character = Gb18030FourByteCharacter(index);
@@ -156,7 +156,7 @@ std::size_t Gb18030CutLength(std::string_view text, std::size_t limit) {
   const auto cutShort = [&](std::size_t pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
     const std::size_t left = text.size() - pos;
-    return left < 4 && IsGbkLeadByte(byte(0)) && (left < 2 || IsAsciiDigit(byte(1))) &&
+    return left < 4 && IsGbkLeadByte(byte(0)) && (left < 2 || IsDigit(static_cast<char>(byte(1)))) &&
            (left < 3 || IsGbkLeadByte(byte(2)));
   };
   std::size_t pos = 0;

@@ -1,5 +1,6 @@
 // The sink of text results: CSV, TSV or JSON Lines, in UTF-8 or GBK, on
 // standard output or into a file, written out in large blocks.
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -48,7 +49,9 @@ class TextSink final : public RowSink {
 
   Result<> Start(const RowFields& fields) override {
     writer_.emplace(format_, text_, fields.Names(), fields.InputColumnCount());
-    if (byteOrderMark_) text_.Commit(std::copy_n("\xEF\xBB\xBF", 3, text_.Reserve(3)));
+    if (byteOrderMark_) {
+      text_.Commit(std::copy(utf8::kByteOrderMark.begin(), utf8::kByteOrderMark.end(), text_.Reserve(3)));
+    }
     const std::size_t start = text_.Size();
     writer_->Header();
     ToGbk(start, {}, 1);

@@ -62,10 +62,6 @@ class LineSource final : public RowSource {
   InputRow line_;
 };
 
-// The bytes of a field kept: what a cell holds, and the three more that
-// tell where the character at its end ends (GB18030's are four bytes long).
-constexpr std::size_t kKeptFieldBytes = spreadsheet::kMaxCellBytes + 3;
-
 class CsvSource final : public RowSource {
  public:
   CsvSource(InputFile file, BlockInput input, const SourceChoice& choice, Tally& tally)
@@ -76,7 +72,7 @@ class CsvSource final : public RowSource {
         keepColumns_(choice.KeepColumns),
         tally_(tally),
         reader_(std::move(input), choice.Delimiter) {
-    if (keepColumns_) reader_.KeepFieldBytes(kKeptFieldBytes);
+    if (keepColumns_) reader_.KeepFieldBytes(spreadsheet::kKeptCellBytes);
   }
 
   // Reads the first records, as many as it takes to find the header and

@@ -18,6 +18,9 @@ inline constexpr std::string_view kZipDirectoryDamaged = "不是工作簿（.xls
 inline std::string NotWorkbookZip(std::string_view part) {
   return "不是工作簿（.xlsx）：这个 zip 文件中没有 " + std::string(part);
 }
+// Written after the start of a long text a message shows.
+inline constexpr std::string_view kExcerptEnd = "…";
+
 // A zip that is an OpenDocument spreadsheet, not a workbook.
 inline constexpr std::string_view kOpenDocument = "OpenDocument 电子表格（.ods），请在表格程序中另存为 .xlsx 后再检查";
 inline std::string NoTemporaryFile(std::string_view why) {

@@ -69,7 +69,7 @@ int ColumnsOf(std::string_view text) {
   return columns;
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
 // Whether `text` at `at` reads _xHHHH_, which a spreadsheet program takes
 // for the character of code HHHH.

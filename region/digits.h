@@ -11,6 +11,12 @@ namespace quenlay {
 // True for the bytes "0" to "9" only.
 constexpr bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
+// The value of a hexadecimal digit ("0" to "9", "A" to "F", "a" to "f"); -1
+// for any other byte.
+constexpr int HexDigitValue(char ch) {
+  return IsDigit(ch) ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+}
+
 // True when every byte of `text` passes IsDigit (and for an empty text).
 constexpr bool AllDigits(std::string_view text) {
   for (char ch : text) {

@@ -9,6 +9,10 @@
 
 namespace quenlay::utf8 {
 
+// The byte-order mark, U+FEFF in UTF-8: what some programs put before a
+// UTF-8 text to mark it so.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
 inline void Append(char32_t c, std::string& out) {
   if (c < 0x80) {

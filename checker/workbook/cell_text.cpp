@@ -4,28 +4,20 @@
 
 #include "checker/spreadsheet_limits.h"
 #include "checker/text_codec.h"
+#include "region/digits.h"
 #include "text/utf8.h"
 
 namespace quenlay::checker {
 
 namespace {
 
-// Bytes kept beyond the cell's limit, so that the cut can find the border
-// of the character the limit falls in (UTF-8 takes at most 4 bytes).
-constexpr std::size_t kKeptBytes = spreadsheet::kMaxCellBytes + 3;
-
-int HexDigit(char c) {
-  return c >= '0' && c <= '9'   ? c - '0'
-         : c >= 'A' && c <= 'F' ? c - 'A' + 10
-         : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                : -1;
-}
+using spreadsheet::kKeptCellBytes;
 
 }  // namespace
 
 void CellText::Append(std::string_view piece) {
   length_ += piece.size();
-  if (kept_.size() < kKeptBytes) kept_.append(piece.substr(0, kKeptBytes - kept_.size()));
+  if (kept_.size() < kKeptCellBytes) kept_.append(piece.substr(0, kKeptCellBytes - kept_.size()));
 }
 
 void CellText::Finish() {
@@ -45,7 +37,7 @@ void CellText::UndoEscapes() {
     char32_t value = 0;
     bool escape = i + 7 <= kept_.size() && kept_.compare(i, 2, "_x") == 0 && kept_[i + 6] == '_';
     for (std::size_t k = i + 2; escape && k < i + 6; ++k) {
-      const int digit = HexDigit(kept_[k]);
+      const int digit = HexDigitValue(kept_[k]);
       escape = digit >= 0;
       value = value * 16 + static_cast<char32_t>(digit);
     }

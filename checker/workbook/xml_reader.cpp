@@ -122,7 +122,7 @@ const char* Attribute(const char** attributes, std::string_view localName) {
 std::string Excerpt(std::string_view text) {
   constexpr std::size_t kShown = 64;
   if (text.size() <= kShown) return std::string(text);
-  return std::string(text.substr(0, Utf8CutLength(text, kShown))) + "…";
+  return std::string(text.substr(0, Utf8CutLength(text, kShown))) + std::string(texts::kExcerptEnd);
 }
 
 // ------------------------------------------------------------------ the reader
