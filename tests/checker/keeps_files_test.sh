@@ -57,6 +57,18 @@ check() {
   cd .. || exit 1
 }
 
+# check_workbook NAME EXIT TEXT: check, for a case that writes a workbook;
+# a build without workbook support (QUENLAY_TEST_WORKBOOKS=0) refuses each
+# such run, and harms nothing either.
+workbooks=${QUENLAY_TEST_WORKBOOKS:-1}
+check_workbook() {
+  if [ "$workbooks" = 1 ]; then
+    check "$@"
+  else
+    check "$1 (refused: built without workbook support)" 2 "未带工作簿支持"
+  fi
+}
+
 # Each run has a minute at most: a checker that read its own output would
 # run on and on.
 run() { timeout 60 "${program[@]}" --today 2024-06-30 "$@" 2> err; status=$?; }
@@ -72,7 +84,7 @@ fresh; run 不存在.csv -o 旧结果.csv
 check "a missing input keeps the earlier results" 2 "结果没有保存到 旧结果.csv，原有的 旧结果.csv 保持不变"
 fresh; run 不存在.xlsx --format xlsx -o 结果3.xlsx
 [ ! -e 结果3.xlsx ] || echo "made despite the failure" >> err
-check "a missing input makes no workbook" 2 "结果没有保存到 结果3.xlsx"
+check_workbook "a missing input makes no workbook" 2 "结果没有保存到 结果3.xlsx"
 fresh; mkdir 文件夹; run --column 身份证号码 名单.csv -o 文件夹
 check "a folder is no output" 2 "这是一个文件夹"
 
@@ -94,14 +106,14 @@ if [ "$native" = yes ]; then
   fresh; ln -s 旧结果.xlsx 链接.xlsx; run --column 身份证号码 -o 链接.xlsx 名单.csv
   { [ -L 链接.xlsx ] && [ "$(head -c 2 旧结果.xlsx)" = PK ]; } || echo "not written through the link" >> err
   cp 旧结果.csv 旧结果.xlsx
-  check "a workbook written through a link" 0 ""
+  check_workbook "a workbook written through a link" 0 ""
   fresh; run --column 身份证号码 --format xlsx -o /dev/null 名单.csv
-  check "no workbook onto a device" 2 "不能把工作簿写到 /dev/null"
+  check_workbook "no workbook onto a device" 2 "不能把工作簿写到 /dev/null"
   fresh; run --column 身份证号码 -o /dev/null 名单.csv
   check "CSV to a device as a stream" 0 ""
   fresh; mkfifo 管道; run --column 身份证号码 --format xlsx -o 管道 名单.csv
   rm 管道
-  check "no workbook into a pipe" 2 "不能把工作簿写到 管道"
+  check_workbook "no workbook into a pipe" 2 "不能把工作簿写到 管道"
   fresh; mkfifo 管道; { cat 管道 > 读到的 & } 2>/dev/null; run --column 身份证号码 -o 管道 名单.csv
   wait
   grep -q ",$good,ok," 读到的 || echo "the rows did not come through the pipe" >> err
@@ -148,7 +160,7 @@ if [ "$native" = yes ]; then
   (trap '' XFSZ; ulimit -f 64; timeout 60 "${program[@]}" --today 2024-06-30 长名单.txt --format xlsx -o 旧结果.xlsx 2> err)
   status=$?
   rm 长名单.txt
-  check "a full disk keeps the earlier workbook" 2 "无法写出"
+  check_workbook "a full disk keeps the earlier workbook" 2 "无法写出"
   # And a disk that is full indeed: a small file system of its own, where
   # the test may mount one (as root), holding the results and the earlier
   # file; the list and the messages lie outside it.
@@ -167,7 +179,11 @@ if [ "$native" = yes ]; then
     timeout 60 "${program[@]}" --today 2024-06-30 ../长名单.txt -o 旧结果.$format 2> ../err
     status=$?
     mv ../err err
-    check "a really full disk keeps the earlier $format file" 2 "磁盘空间不足"
+    if [ "$format" = xlsx ]; then
+      check_workbook "a really full disk keeps the earlier $format file" 2 "磁盘空间不足"
+    else
+      check "a really full disk keeps the earlier $format file" 2 "磁盘空间不足"
+    fi
     umount case
   done
   rm -f 长名单.txt
