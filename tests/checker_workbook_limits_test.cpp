@@ -2,7 +2,8 @@
 // minizip: each goes beyond one of the reader's limits
 // (checker/workbook/limits.h) and must end in its message, not in rows
 // lost, memory or hours. CTest also runs them under a cap on the address
-// space (tests/CMakeLists.txt), which shows that memory stays small; the
+// space (tests/CMakeLists.txt), which shows that memory stays small, and
+// each through the whole program too, which must fail with it; the
 // figures are in bench/workbook_read.cpp's measurements, not asserted here.
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -18,8 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "checker/options.h"
 #include "checker/platform.h"
+#include "checker/run.h"
 #include "checker/workbook/workbook_reader.h"
+#include "checker_support.h"
 
 namespace quenlay::checker {
 namespace {
@@ -159,6 +163,28 @@ class MadeWorkbook {
   std::string path_ = OwnName("hostile_workbook.xlsx");
 };
 
+// What quenlay-check says of a workbook and its exit status.
+struct Checked {
+  int exit = -1;
+  std::string err;
+};
+
+Checked CheckWithTheProgram(const std::string& path) {
+  Options options;
+  options.Files = {path};
+  options.Column = std::size_t{1};  // read on to the limit, whatever the first row holds
+  options.Today = test_support::kToday;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+  Checked checked;
+  checked.exit = RunChecker(options, test_support::Tables(), stdin, out.get(), err.get());
+  std::rewind(err.get());
+  char block[4096];
+  for (std::size_t count; (count = std::fread(block, 1, sizeof block, err.get())) > 0;)
+    checked.err.append(block, count);
+  return checked;
+}
+
 TEST(HostileWorkbook, EachEndsInItsMessage) {
   const std::string big(98301, 'x');  // a cell's most, as one shared string
   const std::string strings = "xl/sharedStrings.xml";
@@ -250,6 +276,11 @@ TEST(HostileWorkbook, EachEndsInItsMessage) {
     const Outcome outcome = Read(workbook.Path());
     EXPECT_EQ(outcome.stage, c.stage);
     EXPECT_EQ(outcome.error, c.error);
+    // And the program: it fails with the message after the file's name,
+    // never a success with the rows before the limit only.
+    const Checked checked = CheckWithTheProgram(workbook.Path());
+    EXPECT_EQ(checked.exit, 2);
+    EXPECT_NE(checked.err.find(workbook.Path() + "：" + c.error), std::string::npos) << checked.err;
   }
 }
 
