@@ -254,18 +254,37 @@ std::FILE* OpenTemporaryFile(std::string& error) {
     error = SystemMessage(GetLastError());
     return nullptr;
   }
-  wchar_t name[MAX_PATH + 1];
-  if (GetTempFileNameW(folder, L"qlc", 0, name) == 0) {
-    error = SystemMessage(GetLastError());
-    return nullptr;
+  // Made here and nowhere else (a name no file has, created new), shared
+  // with no other opener, kept in memory while it fits and removed when the
+  // last handle closes, however the program ends; the user's own
+  // temporary folder gives it to its user alone.
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring name = std::wstring(folder) + L"~quenlay-check-" + std::to_wstring(GetCurrentProcessId()) +
+                              L"-" + std::to_wstring(++counter) + L".tmp";
+    const HANDLE handle =
+        CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      error = SystemMessage(GetLastError());
+      return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (descriptor < 0) {
+      error = LastErrorText();
+      CloseHandle(handle);
+      return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "w+b");
+    if (!file) {
+      error = LastErrorText();
+      _close(descriptor);
+    }
+    return file;
   }
-  // T: kept in memory while it fits; D: removed when closed.
-  std::FILE* file = _wfopen(name, L"w+bTD");
-  if (!file) {
-    error = LastErrorText();
-    DeleteFileW(name);
-  }
-  return file;
+  error = SystemMessage(ERROR_FILE_EXISTS);
+  return nullptr;
 }
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }

@@ -11,12 +11,13 @@
 //                   the rows handed out; cell_text: a cell's text as it comes)
 //   limits.h        how far the reader goes for a stranger's file
 //
-// Memory stays bounded whatever the workbook's size, 10 MB or more: under
-// 100 MiB, the program's own included. At most 32 MiB for expat, two rows
-// of 16 MiB of text (the one handed out and the one being read), 4 MiB of
-// sheets' names and paths, 4 MiB of number formats; a workbook that comes
-// near every limit at once took 71 MiB, a real register of 200,000 rows
-// about 4 MiB. A workbook beyond any of the limits in limits.h is refused
+// Memory stays bounded whatever the workbook's size, 10 MB or more: at
+// most 32 MiB for expat, two rows of 16 MiB of text (the one handed out and
+// the one being read), 4 MiB of sheets' names and paths, 4 MiB of number
+// formats; a workbook that comes near every limit at once took 71 MiB, a
+// real register of 200,000 rows about 4 MiB. What quenlay-check keeps of a
+// row besides (its header, its fields, their written text) takes a few
+// rows' worth more: at most about 300 MiB in all (README.md). A workbook beyond any of the limits in limits.h is refused
 // with a message, never read in part.
 #pragma once
 
