@@ -13,8 +13,9 @@
 #     installed program starts and shows its window;
 #   - the uninstaller, run silently, removes all of it: every file and folder
 #     and registry key that was not there before the installation is gone.
-# Needs wine, Xvfb, openbox, xdotool, unzip and MinGW-w64's objdump (Debian:
-# wine wine64 xvfb openbox xdotool unzip binutils-mingw-w64-x86-64).
+# Needs wine, Xvfb, openbox, xdotool, unzip, MinGW-w64's objdump and the
+# fonts of .ci/wine_prefix.sh (Debian: wine wine64 xvfb openbox xdotool unzip
+# binutils-mingw-w64-x86-64 fonts-arphic-uming fonts-wqy-microhei).
 #
 #   bash .ci/check_windows_package.sh
 set -euo pipefail
@@ -69,11 +70,9 @@ folder=$work/zip/$top
 # --- A Wine of its own, on an X display -----------------------------------------
 source "$(dirname "$0")/x_display.sh"
 start_x_display
-export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
+source "$(dirname "$0")/wine_prefix.sh"
+new_wine_prefix
 unset WINEPATH
-wine wineboot --init >/dev/null 2>&1 || { echo "FAIL: Wine could not make its folder" >&2; exit 1; }
-wineserver --wait
 system32=$WINEPREFIX/drive_c/windows/system32
 
 # Every import is in the folder or part of Windows; every DLL is used.

@@ -1,0 +1,73 @@
+# Sourced by the CI scripts that run the Windows programs under Wine on an X
+# display: new_wine_prefix makes a new Wine folder, $work/wine, as on a new
+# machine, and exports what every Wine program of the script then uses. The
+# caller has $work, a scratch folder.
+#
+#   new_wine_prefix [DPI]
+#
+# DPI is the screen's dots per inch Windows reports (the registry's
+# LogPixels): 96 for 100 %, 192 for 200 %; the default is 96.
+#
+# A Chinese Windows has the fonts 宋体 (SimSun, which the window asks for),
+# 新宋体 (NSimSun) and 微软雅黑 (Microsoft YaHei, the face Windows and Qt take
+# for Chinese characters in the system's own font); a new Wine folder has
+# none of them. Without them the window's Chinese falls through to
+# WenQuanYi Zen Hei, which Wine's default (GDI) font engine draws from its
+# hints without anti-aliasing at the window's 12 pixels, leaving strokes out
+# (查 looks like 亼, 北 like 丬). Here Debian's Ming face AR PL UMing CN (the
+# same kind of face as SimSun) takes the names of 宋体 and 新宋体, and
+# WenQuanYi Micro Hei (a sans face like YaHei) those of 微软雅黑, through
+# Wine's own list of replacements (HKCU\Software\Wine\Fonts\Replacements),
+# which lists them as families of those names: programs that list the
+# families, as Qt does, find them. (Windows' FontSubstitutes would serve
+# CreateFont only, and Qt never sees them.) Wine finds the two fonts where
+# fontconfig does.
+#
+# Needs wine, wine64, fonts-arphic-uming and fonts-wqy-microhei.
+wine_fonts=(/usr/share/fonts/truetype/arphic/uming.ttc /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+
+new_wine_prefix() {
+  local dpi=${1:-96} font
+  for font in "${wine_fonts[@]}"; do
+    [ -f "$font" ] || {
+      echo "FAIL: no $font (Debian: fonts-arphic-uming fonts-wqy-microhei), the Chinese fonts of Wine's folder" >&2
+      exit 1
+    }
+  done
+  export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
+  # No crash dialog (a crash ends the program), no menu entries on this
+  # machine, no offer to install Mono or Gecko.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
+  wine wineboot --init >/dev/null 2>&1 || { echo "FAIL: Wine could not make its folder" >&2; exit 1; }
+  wineserver --wait
+
+  local ming="AR PL UMing CN" sans="WenQuanYi Micro Hei" name
+  {
+    printf 'Windows Registry Editor Version 5.00\n\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
+    for name in SimSun 宋体 NSimSun 新宋体; do printf '"%s"="%s"\n' "$name" "$ming"; done
+    for name in "Microsoft YaHei" 微软雅黑 "Microsoft YaHei UI"; do printf '"%s"="%s"\n' "$name" "$sans"; done
+    printf '\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n'
+    printf '"LogPixels"=dword:%08x\n' "$dpi"
+  } | sed 's/$/\r/' | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$work/wine-setup.reg"
+  wine regedit /S "$(winepath -w "$work/wine-setup.reg" 2>/dev/null)" >/dev/null 2>&1 ||
+    { echo "FAIL: Wine's regedit could not take the fonts and the DPI" >&2; exit 1; }
+  wineserver --wait
+}
+
+# Waits up to 60 s for a visible window titled exactly $1 (more than $2 of
+# them) while the process $3 runs; prints the newest one's id, or calls the
+# caller's fail.
+wait_wine_window() {
+  local title=$1 more=$2 pid=$3 ids
+  for _ in $(seq 600); do
+    ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)
+    if [ "$(printf '%s\n' "$ids" | grep -c .)" -gt "$more" ]; then
+      printf '%s\n' "$ids" | tail -n 1
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while a window titled '$title' was awaited"
+    sleep 0.1
+  done
+  fail "no window titled '$title' appeared within 60 s"
+}
