@@ -3,10 +3,14 @@
 # machine, and exports what every Wine program of the script then uses. The
 # caller has $work, a scratch folder.
 #
-#   new_wine_prefix [DPI]
+#   new_wine_prefix [DPI [LANGUAGE]]
 #
 # DPI is the screen's dots per inch Windows reports (the registry's
-# LogPixels): 96 for 100 %, 192 for 200 %; the default is 96.
+# LogPixels): 96 for 100 %, 192 for 200 %; the default is 96. LANGUAGE zh_CN
+# makes it a Chinese Windows: Wine takes its language, and so the words of
+# its own buttons (确定, 重试, 取消), from the locale, here zh_CN.UTF-8, made
+# into $work/locale with localedef (Debian: locales) when the system lacks
+# it. Otherwise Wine's words are English (the locale C.UTF-8).
 #
 # A Chinese Windows has the fonts 宋体 (SimSun, which the window asks for),
 # 新宋体 (NSimSun) and 微软雅黑 (Microsoft YaHei, the face Windows and Qt take
@@ -27,14 +31,25 @@
 wine_fonts=(/usr/share/fonts/truetype/arphic/uming.ttc /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
 
 new_wine_prefix() {
-  local dpi=${1:-96} font
+  local dpi=${1:-96} language=${2:-} font
   for font in "${wine_fonts[@]}"; do
     [ -f "$font" ] || {
       echo "FAIL: no $font (Debian: fonts-arphic-uming fonts-wqy-microhei), the Chinese fonts of Wine's folder" >&2
       exit 1
     }
   done
-  export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
+  export LC_ALL=C.UTF-8
+  if [ "$language" = zh_CN ]; then
+    if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
+      mkdir -p "$work/locale"
+      localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" ||
+        { echo "FAIL: localedef could not make the locale zh_CN.UTF-8 (Debian: locales)" >&2; exit 1; }
+      export LOCPATH="$work/locale"
+    fi
+    # (Bash itself may not find the locale: it read LOCPATH when it started.)
+    export LC_ALL=zh_CN.UTF-8 2>/dev/null
+  fi
+  export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all
   # No crash dialog (a crash ends the program), no menu entries on this
   # machine, no offer to install Mono or Gecko.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
