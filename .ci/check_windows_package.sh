@@ -55,14 +55,8 @@ plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qico.
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/wine_prefix.sh"
+start_wine_script
 
 echo "== $setup ($(stat -c %s "$setup") bytes), $zip ($(stat -c %s "$zip") bytes)"
 
@@ -80,7 +74,6 @@ folder=$work/zip/$top
 # --- A Wine of its own, on an X display -----------------------------------------
 source "$(dirname "$0")/x_display.sh"
 start_x_display
-source "$(dirname "$0")/wine_prefix.sh"
 new_wine_prefix
 unset WINEPATH
 system32=$WINEPREFIX/drive_c/windows/system32

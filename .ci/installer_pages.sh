@@ -20,31 +20,13 @@ set -euo pipefail
 setup=$(realpath "${1:?usage: installer_pages.sh SETUP.exe [SCREENSHOT FOLDER]}")
 here=$(cd "$(dirname "$0")" && pwd)
 resources=$here/../resources
-shots=${2:-}
-work=$(mktemp -d)
-[ -n "$shots" ] || shots=$work/shots
-mkdir -p "$shots" && shots=$(realpath "$shots")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/wine_prefix.sh"
+start_wine_script "${2:-}"
 
 fail() {
   echo "installer pages: $*" >&2
   import -window root "$shots/failed.png" 2>/dev/null || true
   exit 1
-}
-
-step=0
-shot=
-shot() {  # <name>: a screenshot of the screen as it is now
-  step=$((step + 1))
-  sleep 1
-  shot=$shots/$(printf %02d "$step")-$1.png
-  import -window root "$shot"
 }
 
 # The last screenshot shows the program's side picture.
@@ -60,7 +42,6 @@ case $dpi in
 esac
 source "$here/x_display.sh"
 start_x_display "$((1024 * dpi / 96))x$((768 * dpi / 96))"
-source "$here/wine_prefix.sh"
 new_wine_prefix "$dpi" zh_CN
 unset WINEPATH
 
@@ -70,17 +51,25 @@ title="Quenlay $version 安装"
 installed="$WINEPREFIX/drive_c/Program Files/Quenlay"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quenlay.lnk"
 
+# Starts the installer: its process in $installer, its window in $page.
+start_installer() {
+  wine "$setup" >/dev/null 2>&1 </dev/null &
+  installer=$!
+  pids+=("$installer")
+  page=$(wait_wine_window "$title" 0 "$installer")
+  xdotool windowactivate --sync "$page" 2>/dev/null || true
+  sleep 1
+}
+# Enter: the page's default button, and the next page drawn.
+next_page() { xdotool key Return; sleep 1; }
+
 # By hand: Enter takes each page's default button (下一步, 下一步, 安装, 完成).
-wine "$setup" >/dev/null 2>&1 </dev/null &
-installer=$!
-pids+=("$installer")
-page=$(wait_wine_window "$title" 0 "$installer")
-xdotool windowactivate --sync "$page" 2>/dev/null || true
+start_installer
 shot welcome
 side_picture
-xdotool key Return
+next_page
 shot components
-xdotool key Return
+next_page
 shot directory
 xdotool key Return
 # The section writes the Start-menu entry after the files; then the finish page.
@@ -102,15 +91,9 @@ wait "$installer" || status=$?
 echo "installer pages: installed by hand, and Quenlay started from the finish page"
 
 # Again, while that Quenlay runs: on the installing page, the question.
-wine "$setup" >/dev/null 2>&1 </dev/null &
-installer=$!
-pids+=("$installer")
-page=$(wait_wine_window "$title" 0 "$installer")
-xdotool windowactivate --sync "$page" 2>/dev/null || true
-xdotool key Return
-sleep 1
-xdotool key Return
-sleep 1
+start_installer
+next_page
+next_page
 xdotool key Return
 # The box has the installer's caption; the page's window now has its
 # installing page's.

@@ -1,7 +1,11 @@
 # Sourced by the CI scripts that run the Windows programs under Wine on an X
-# display: new_wine_prefix makes a new Wine folder, $work/wine, as on a new
-# machine, and exports what every Wine program of the script then uses. The
-# caller has $work, a scratch folder.
+# display. start_wine_script [SCREENSHOT FOLDER] makes the scratch folder
+# $work and the list pids of processes to end; when the script exits, they
+# and the programs of Wine's folder are ended and $work is removed.
+# Screenshots (shot) go to the folder given, else into $work.
+#
+# new_wine_prefix makes a new Wine folder, $work/wine, as on a new machine,
+# and exports what every Wine program of the script then uses:
 #
 #   new_wine_prefix [DPI [LANGUAGE]]
 #
@@ -29,6 +33,32 @@
 #
 # Needs wine, wine64, fonts-arphic-uming and fonts-wqy-microhei.
 wine_fonts=(/usr/share/fonts/truetype/arphic/uming.ttc /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+
+start_wine_script() {
+  work=$(mktemp -d)
+  shots=${1:-$work/shots}
+  mkdir -p "$shots" && shots=$(realpath "$shots")
+  pids=()
+  trap end_wine_script EXIT
+}
+
+end_wine_script() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# shot <name>: a screenshot of the screen as it is now, the script's next
+# one ($shots/01-<name>.png, 02-...), named in $shot.
+step=0
+shot=
+shot() {
+  step=$((step + 1))
+  sleep 0.5
+  shot=$shots/$(printf %02d "$step")-$1.png
+  import -window root "$shot"
+}
 
 new_wine_prefix() {
   local dpi=${1:-96} language=${2:-} font

@@ -26,32 +26,14 @@
 # x11-utils imagemagick python3 fonts-arphic-uming fonts-wqy-microhei).
 set -euo pipefail
 program=$(realpath "${1:?usage: wine_session.sh PROGRAM.exe [SCREENSHOT FOLDER]}")
-shots=${2:-}
-work=$(mktemp -d)
-[ -n "$shots" ] || shots=$work/shots
-mkdir -p "$shots" && shots=$(realpath "$shots")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/wine_prefix.sh"
+start_wine_script "${2:-}"
 
 fail() {
   echo "wine session: $*" >&2
   import -window root "$shots/failed.png" 2>/dev/null || true
   [ -s "$work/stderr" ] && { echo "--- program's standard error:" >&2; tail -n 40 "$work/stderr" >&2; }
   exit 1
-}
-
-step=0
-shot=
-shot() {  # <name>: a screenshot of the screen as it is now
-  step=$((step + 1))
-  sleep 0.5
-  shot=$shots/$(printf %02d "$step")-$1.png
-  import -window root "$shot"
 }
 
 # <text>[@<pixels>]...: the last screenshot shows each text in the window
@@ -84,7 +66,6 @@ source "$(dirname "$0")/x_display.sh"
 start_x_display "$((1024 * dpi / 96))x$((768 * dpi / 96))"
 
 # Wine: a folder of its own with Chinese fonts, at that DPI.
-source "$(dirname "$0")/wine_prefix.sh"
 new_wine_prefix "$dpi"
 
 # shellcheck disable=SC2086  # the extra arguments are words
