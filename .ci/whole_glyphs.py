@@ -51,13 +51,6 @@ class Gray:
     def crop(self, x, y, width, height):
         return Gray(width, height, [row[x:x + width] for row in self.rows[y:y + height]])
 
-    def shrunk(self, factor):
-        """Each factor x factor square as its mean."""
-        width, height = self.width // factor, self.height // factor
-        rows = [[sum(self.rows[y * factor + j][x * factor + i] for j in range(factor) for i in range(factor))
-                 / (factor * factor) for x in range(width)] for y in range(height)]
-        return Gray(width, height, rows)
-
     def ink(self):
         darkest = max((max(row) for row in self.rows), default=0) or 1
         return [[value >= INK * darkest for value in row] for row in self.rows]
@@ -74,8 +67,8 @@ def reference_args(text, font, pixels):
 
 
 def blurred_small(convert_args, factor):
-    """The picture of convert_args with a white edge of factor pixels, blurred over half of factor pixels and shrunk factor
-    times: places that differ by less than factor pixels look alike."""
+    """The picture of convert_args with a white edge of factor pixels, blurred over half of factor pixels and
+    shrunk factor times: places that differ by less than factor pixels look alike."""
     return Gray.read([*convert_args, "-bordercolor", "white", "-border", str(factor), "-blur", f"0x{factor / 2}",
                       "-scale", f"{100 / factor}%"])
 
@@ -155,7 +148,7 @@ def check(window, small_window, text, font, scale):
         glyph = reference(character, font, pixels)
         # The character's place in the text, give or take the cut of its
         # white edges and a hinted pixel.
-        start = left + (index * pixels if index else 0)
+        start = left + index * pixels
         _, x, y = best_place(window, glyph, range(start - 3 * scale, start + 3 * scale + 1),
                              range(top - 3 * scale, top + 3 * scale + 1))
         drawn = window.crop(x, y, glyph.width, glyph.height)
