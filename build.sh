@@ -35,10 +35,11 @@ packages=(cmake ninja-build g++ iso-codes libgtest-dev libbenchmark-dev qt6-base
 # Independent spreadsheet programs that read and write the checker's workbooks.
 [ "$mode" = test ] && packages+=(python3-openpyxl libreoffice-calc-nogui)
 # MinGW-w64, Wine, GoogleTest's sources, the tools and keys of Debian's
-# source packages, NSIS, and fonts for the window's tests on Qt's offscreen
-# platform.
+# source packages, NSIS, fonts for the window's tests on Qt's offscreen
+# platform, and the Chinese fonts of the Wine folders of CI's sessions under
+# Wine (.ci/wine_prefix.sh).
 [ "$mode" = windows ] && packages+=(mingw-w64 wine wine64 googletest dpkg-dev debian-keyring nsis fonts-wqy-zenhei
-                                    fonts-dejavu-core)
+                                    fonts-dejavu-core fonts-arphic-uming fonts-wqy-microhei)
 [ "$mode" = deps ] && packages+=("$@")
 
 # Packages kept at least at these versions, and at the newest the archive

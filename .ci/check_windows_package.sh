@@ -11,10 +11,21 @@
 #     C:\Program Files\Quenlay, a Start-menu entry, and an entry of "Apps and
 #     features" with name, version, publisher, icon, size and uninstaller; the
 #     installed program starts and shows its window;
+#   - while that program runs, the installer and the uninstaller, run
+#     silently, end with a status other than 0 and change no file; the
+#     program keeps running;
+#   - the installer, run silently into another folder (/D=C:\Tools\Quenlay),
+#     moves the installation there, and run silently once more, without /D,
+#     installs into that folder again: one copy, no other left;
+#   - the uninstaller, run silently while quenlay-check.exe of the folder
+#     runs (a file in use that the installers do not know of), ends with a
+#     status other than 0 and leaves itself and its entry of "Apps and
+#     features", to be run again later;
 #   - the uninstaller, run silently, removes all of it: every file and folder
 #     and registry key that was not there before the installation is gone.
-# Needs wine, Xvfb, openbox, xdotool, unzip and MinGW-w64's objdump (Debian:
-# wine wine64 xvfb openbox xdotool unzip binutils-mingw-w64-x86-64).
+# Needs wine, Xvfb, openbox, xdotool, unzip, MinGW-w64's objdump and the
+# fonts of .ci/wine_prefix.sh (Debian: wine wine64 xvfb openbox xdotool unzip
+# binutils-mingw-w64-x86-64 fonts-arphic-uming fonts-wqy-microhei).
 #
 #   bash .ci/check_windows_package.sh
 set -euo pipefail
@@ -44,14 +55,8 @@ plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qico.
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/wine_prefix.sh"
+start_wine_script
 
 echo "== $setup ($(stat -c %s "$setup") bytes), $zip ($(stat -c %s "$zip") bytes)"
 
@@ -69,11 +74,8 @@ folder=$work/zip/$top
 # --- A Wine of its own, on an X display -----------------------------------------
 source "$(dirname "$0")/x_display.sh"
 start_x_display
-export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
+new_wine_prefix
 unset WINEPATH
-wine wineboot --init >/dev/null 2>&1 || { echo "FAIL: Wine could not make its folder" >&2; exit 1; }
-wineserver --wait
 system32=$WINEPREFIX/drive_c/windows/system32
 
 # Every import is in the folder or part of Windows; every DLL is used.
@@ -96,10 +98,11 @@ while IFS= read -r -d '' file; do
     fail "$relative is in the folder, but nothing loads it"
 done < <(find "$folder" -type f -iname '*.dll' -print0)
 
-# Starts <program> under Wine and waits up to 60 s for its window "Quenlay";
-# closes it and waits for the program to end with status 0.
+# Starts <program> under Wine and waits up to 60 s for its window "Quenlay":
+# its process in $app, the window in $window (empty when none came up).
 start_program() {
-  local program=$1 what=$2 app window=
+  local program=$1 what=$2
+  window=
   wine "$program" >"$work/stdout" 2>"$work/stderr" </dev/null &
   app=$!
   pids+=("$app")
@@ -112,10 +115,15 @@ start_program() {
   if [ -z "$window" ]; then
     fail "$what: no window titled Quenlay within 60 s ($(tail -n 5 "$work/stderr"))"
     kill "$app" 2>/dev/null || true
-    return
   fi
+}
+
+# Closes the window of start_program and waits for the program to end with
+# status 0.
+close_program() {
+  local what=$1 status=0
+  [ -n "$window" ] || return 0
   wmctrl -i -c "$window"
-  local status=0
   for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app" 2>/dev/null && { fail "$what: the program did not end after the close request"; kill "$app"; }
   wait "$app" || status=$?
@@ -124,6 +132,7 @@ start_program() {
 }
 
 start_program "$folder/quenlay.exe" "the unpacked zip"
+close_program "the unpacked zip"
 status=0
 wine "$folder/quenlay-check.exe" --today 2024-06-30 - <<<110101199003070011 >"$work/check.csv" 2>/dev/null || status=$?
 [ "$status" -eq 0 ] && grep -q '^1,110101199003070011,ok,' "$work/check.csv" ||
@@ -138,6 +147,8 @@ snapshot() {
   cat "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg | sed -n 's/^\[\([^]]*\)\].*/\1/p' |
     grep -viE 'Explorer\\|MuiCache|RecentDocs|\\Volatile|\\Perflib|Session Manager' | sort >"$1.keys"
 }
+# A folder of the user's, to install into.
+mkdir -p "$WINEPREFIX/drive_c/Tools"
 snapshot "$work/before"
 
 wine "$setup" /S >/dev/null 2>&1 || fail "the installer ended with status $?"
@@ -171,12 +182,80 @@ folder_size=$(du -sk "$installed" | cut -f1)
   fail "EstimatedSize is $size KB, but the folder holds $folder_size KB"
 
 start_program "$installed/quenlay.exe" "the installed program"
+close_program "the installed program"
 wineserver --wait
+
+# --- While Quenlay runs --------------------------------------------------------------
+# Every file of a folder with its checksum.
+folder_state() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
+# The uninstaller run silently and in place (_?=<folder>, as an installer
+# runs it), so that its status is its own: run as Windows runs it, it copies
+# itself to a temporary folder, starts the copy and ends at once with status
+# 0. _?= takes the rest of the command line unquoted, and Wine quotes an
+# argument with a space: a folder with one is given by its short name.
+uninstall_in_place() {  # <Windows folder>
+  local short
+  short=$(winepath -s "$1" 2>/dev/null)
+  wine "$(winepath -u "$1")/uninstall.exe" /S "_?=$short" >/dev/null 2>&1
+}
+entry_location() {  # the folder the entry of "Apps and features" names
+  wine reg query "$key" /v InstallLocation 2>/dev/null | tr -d '\r' | sed -n 's/^ *InstallLocation *REG_SZ *//p'
+}
+start_program "$installed/quenlay.exe" "Quenlay running during the installer"
+state=$(folder_state "$installed")
+installer_status=0
+wine "$setup" /S >/dev/null 2>&1 || installer_status=$?
+[ "$installer_status" -ne 0 ] || fail "the installer, run silently while Quenlay runs, ended with status 0"
+[ "$(folder_state "$installed")" = "$state" ] || fail "the installer, run while Quenlay runs, changed its files"
+status=0
+uninstall_in_place 'C:\Program Files\Quenlay' || status=$?
+[ "$status" -ne 0 ] || fail "the uninstaller, run silently while Quenlay runs, ended with status 0"
+[ "$(folder_state "$installed")" = "$state" ] || fail "the uninstaller, run while Quenlay runs, changed its files"
+[ "$(entry_location)" = 'C:\Program Files\Quenlay' ] ||
+  fail "the uninstaller, run while Quenlay runs, changed the entry of \"Apps and features\""
+[ -n "$(xdotool search --onlyvisible --name '^Quenlay$' 2>/dev/null)" ] && kill -0 "$app" 2>/dev/null ||
+  fail "Quenlay did not keep running while the installer and the uninstaller were run"
+close_program "Quenlay running during the installer and the uninstaller"
+echo "while Quenlay ran: the installer ended with status $installer_status, the uninstaller with status $status"
+
+# --- Into another folder, and again ---------------------------------------------------
+other="$WINEPREFIX/drive_c/Tools/Quenlay"
+wine "$setup" /S '/D=C:\Tools\Quenlay' >/dev/null 2>&1 || fail "the installer into C:\\Tools\\Quenlay ended with status $?"
+wineserver --wait
+[ -e "$installed" ] && fail "the installer into C:\\Tools\\Quenlay left the installation in C:\\Program Files\\Quenlay"
+wine "$setup" /S >/dev/null 2>&1 || fail "the installer run again ended with status $?"
+wineserver --wait
+for file in "${expected_files[@]}" uninstall.exe; do
+  [ -f "$other/$file" ] || fail "the installer run again left no $file in C:\\Tools\\Quenlay"
+done
+[ -e "$installed" ] && fail "the installer run again, without /D, installed into C:\\Program Files\\Quenlay too"
+[ "$(entry_location)" = 'C:\Tools\Quenlay' ] ||
+  fail "after the installer was run again, \"Apps and features\" names '$(entry_location)', not C:\\Tools\\Quenlay"
+echo "installed into C:\\Tools\\Quenlay, then again without /D"
+
+# --- A file in use that Quenlay's mutex does not cover ---------------------------------
+# quenlay-check.exe of the folder, waiting for its input from a pipe that
+# stays open (file descriptor 8, closed for every later program).
+mkfifo "$work/input"
+wine "$other/quenlay-check.exe" - <"$work/input" >/dev/null 2>&1 &
+checker=$!
+pids+=("$checker")
+exec 8>"$work/input"
+for _ in $(seq 600); do grep -q 'quenlay-check\.exe' "/proc/$checker/maps" 2>/dev/null && break; sleep 0.1; done
+grep -q 'quenlay-check\.exe' "/proc/$checker/maps" 2>/dev/null || fail "quenlay-check.exe did not start within 60 s"
+status=0
+uninstall_in_place 'C:\Tools\Quenlay' 8>&- || status=$?
+[ "$status" -ne 0 ] || fail "the uninstaller, run while quenlay-check.exe runs, ended with status 0"
+[ -f "$other/uninstall.exe" ] && [ "$(entry_location 8>&-)" = 'C:\Tools\Quenlay' ] ||
+  fail "the uninstaller, run while quenlay-check.exe runs, removed itself or its entry of \"Apps and features\""
+exec 8>&-
+wait "$checker" || true
+echo "while quenlay-check.exe ran: the uninstaller ended with status $status"
 
 # --- The uninstaller -----------------------------------------------------------------
 # It copies itself to a temporary folder and runs from there, so that it can
 # remove itself: wait for every program of this Wine.
-wine "$installed/uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller ended with status $?"
+wine "$other/uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller ended with status $?"
 wineserver --wait
 snapshot "$work/after"
 if ! diff -q "$work/before.files" "$work/after.files" >/dev/null; then

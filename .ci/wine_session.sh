@@ -8,58 +8,43 @@
 #
 #   bash .ci/wine_session.sh PROGRAM.exe [SCREENSHOT FOLDER]
 #
-# With a screenshot folder, a screenshot of the whole screen is kept there at
-# each step (01-start.png ... 10-about.png). WINEPATH is passed on (the Qt
-# DLLs when the program's folder lacks them); QUENLAY_X_DISPLAY picks the X
-# display number (default: the first free one). Wine's folder is a new one,
-# as on a new machine. Extra arguments for the program go in
-# QUENLAY_PROGRAM_ARGS (for example "-platform windows:fontengine=freetype").
+# A screenshot of the whole screen is taken at each step (01-start.png ...
+# 09-about.png) and kept in the screenshot folder when one is given. On the
+# query, prefix and reverse pages, texts of the window must be drawn with
+# every stroke of their characters (.ci/whole_glyphs.py), in the font Wine's
+# folder has for 宋体 (.ci/wine_prefix.sh).
 #
-# Needs wine, Xvfb, openbox, xdotool, wmctrl, xprop and, for screenshots,
-# ImageMagick's import (Debian: wine wine64 xvfb openbox xdotool wmctrl
-# x11-utils imagemagick).
+# WINEPATH is passed on (the Qt DLLs when the program's folder lacks them);
+# QUENLAY_X_DISPLAY picks the X display number (default: the first free
+# one); QUENLAY_WINE_DPI is the DPI of Windows' screen, 96 (100 %, the
+# default) or 192 (200 %). Wine's folder is a new one, as on a new machine.
+# Extra arguments for the program go in QUENLAY_PROGRAM_ARGS (for example
+# "-platform windows:fontengine=freetype").
+#
+# Needs wine, Xvfb, openbox, xdotool, wmctrl, xprop, ImageMagick, python3 and
+# the fonts of wine_prefix.sh (Debian: wine wine64 xvfb openbox xdotool wmctrl
+# x11-utils imagemagick python3 fonts-arphic-uming fonts-wqy-microhei).
 set -euo pipefail
 program=$(realpath "${1:?usage: wine_session.sh PROGRAM.exe [SCREENSHOT FOLDER]}")
-shots=${2:-}
-[ -n "$shots" ] && mkdir -p "$shots" && shots=$(realpath "$shots")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/wine_prefix.sh"
+start_wine_script "${2:-}"
 
 fail() {
   echo "wine session: $*" >&2
-  [ -n "$shots" ] && import -window root "$shots/failed.png" 2>/dev/null || true
+  import -window root "$shots/failed.png" 2>/dev/null || true
   [ -s "$work/stderr" ] && { echo "--- program's standard error:" >&2; tail -n 40 "$work/stderr" >&2; }
   exit 1
 }
 
-step=0
-shot() {  # <name>: a screenshot of the screen as it is now
-  step=$((step + 1))
-  [ -n "$shots" ] || return 0
-  sleep 0.5
-  import -window root "$shots/$(printf %02d "$step")-$1.png"
-}
-
-# Waits up to 40 s for a visible window whose title is exactly $1 (and, with
-# $2, for more than $2 of them); prints the newest one's id.
-wait_window() {
-  local title=$1 more=${2:-0} ids
-  for _ in $(seq 400); do
-    ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)
-    if [ "$(printf '%s\n' "$ids" | grep -c .)" -gt "$more" ]; then
-      printf '%s\n' "$ids" | tail -n 1
-      return 0
-    fi
-    kill -0 "$app" 2>/dev/null || fail "the program ended while a window titled '$title' was awaited"
-    sleep 0.1
-  done
-  fail "no window titled '$title' appeared within 40 s"
+# <text>[@<pixels>]...: the last screenshot shows each text in the window
+# with all its strokes (at 12 pixels, the window's font, unless told).
+whole_glyphs() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$form" |
+    awk -F= '{ v[$1] = $2 } END { print v["WIDTH"] "x" v["HEIGHT"] "+" v["X"] "+" v["Y"] }')
+  echo "wine session: the characters of ${shot##*/} (window $geometry):"
+  python3 "$(dirname "$0")/whole_glyphs.py" "$shot" "$geometry" "$scale" "AR-PL-UMing-CN" "$@" ||
+    fail "${shot##*/} shows characters of the window with strokes missing, or not in the font of 宋体"
 }
 
 # No box may come up for $1 (a query with a result): watches for 2 s.
@@ -70,23 +55,25 @@ expect_no_box() {
   done
 }
 
-# The X server and the window manager.
+# The X server (a screen as many times larger than 1024x768 as the DPI is
+# above 96) and the window manager.
+dpi=${QUENLAY_WINE_DPI:-96}
+case $dpi in
+  96 | 192) scale=$((dpi / 96)) ;;
+  *) echo "wine session: QUENLAY_WINE_DPI is $dpi, not 96 or 192" >&2; exit 2 ;;
+esac
 source "$(dirname "$0")/x_display.sh"
-start_x_display
+start_x_display "$((1024 * dpi / 96))x$((768 * dpi / 96))"
 
-# Wine: a folder of its own, no crash dialog (a crash ends the program), no
-# menu entries on this machine, nothing but the program's own output.
-export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
-wine wineboot --init >/dev/null 2>&1 || fail "Wine could not make its folder"
-wineserver --wait
+# Wine: a folder of its own with Chinese fonts, at that DPI.
+new_wine_prefix "$dpi"
 
 # shellcheck disable=SC2086  # the extra arguments are words
 wine "$program" ${QUENLAY_PROGRAM_ARGS:-} >"$work/stdout" 2>"$work/stderr" </dev/null &
 app=$!
 pids+=("$app")
 
-form=$(wait_window Quenlay)
+form=$(wait_wine_window Quenlay 0 "$app")
 check_title "$form" Quenlay
 xdotool windowactivate --sync "$form" 2>/dev/null || true
 sleep 1
@@ -97,12 +84,13 @@ xdotool type --delay 20 110101199003070011
 xdotool key Return
 expect_no_box "a right number"
 shot query
+whole_glyphs 查询信息 北京市 出生日期 查询完毕
 
 # A warning, answered with OK.
 xdotool key ctrl+a BackSpace
 xdotool type --delay 20 123
 xdotool key Return
-box=$(wait_window 确认)
+box=$(wait_wine_window 确认 0 "$app")
 check_title "$box" 确认
 shot warning
 xdotool key Return
@@ -113,7 +101,7 @@ xdotool windowactivate --sync "$form" 2>/dev/null || true
 xdotool key ctrl+a BackSpace
 xdotool type --delay 20 110101199003070012
 xdotool key Return
-box=$(wait_window 确认)
+box=$(wait_wine_window 确认 0 "$app")
 check_title "$box" 确认
 shot question
 xdotool key alt+y
@@ -125,7 +113,7 @@ xdotool windowactivate --sync "$form" 2>/dev/null || true
 xdotool key BackSpace
 xdotool type --delay 20 2
 xdotool key Return
-box=$(wait_window 确认)
+box=$(wait_wine_window 确认 0 "$app")
 check_title "$box" 确认
 xdotool key alt+n
 wait_gone 确认 0
@@ -138,6 +126,7 @@ xdotool type --delay 20 110101
 xdotool key Return
 expect_no_box "the partial code 110101"
 shot prefix
+whole_glyphs 查询结果 东城区@14
 
 # A reverse lookup: the third page, the first province, city and county.
 xdotool key ctrl+Tab
@@ -145,6 +134,7 @@ sleep 0.5
 xdotool key Down Tab Down Tab Down
 expect_no_box "a reverse lookup"
 shot reverse
+whole_glyphs 省市代码反查 选择区县 北京市东城区@14
 
 # The about page.
 xdotool key ctrl+Tab

@@ -1,15 +1,17 @@
 # Sourced by the CI sessions that need a real X display: start_x_display
-# starts Xvfb (on display $QUENLAY_X_DISPLAY when set, else on a free one)
-# and openbox, and exports DISPLAY. The caller has $work (a scratch folder),
+# [WIDTHxHEIGHT] starts Xvfb (on display $QUENLAY_X_DISPLAY when set, else on
+# a free one) with a screen of that size (default 1024x768) and openbox, and
+# exports DISPLAY. The caller has $work (a scratch folder),
 # the array pids (processes its cleanup kills) and, for the window checks
 # below, a function fail that reports and stops.
 start_x_display() {
+  local size=${1:-1024x768}
   exec 3>"$work/display"
   if [ -n "${QUENLAY_X_DISPLAY:-}" ]; then
-    Xvfb ":$QUENLAY_X_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$QUENLAY_X_DISPLAY" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
     echo "$QUENLAY_X_DISPLAY" >&3
   else
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
   fi
   pids+=($!)
   exec 3>&-

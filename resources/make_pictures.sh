@@ -2,7 +2,8 @@
 # Regenerates every picture in this folder from quenlay.svg, box-warning.svg
 # and box-critical.svg:
 #   quenlay.ico, icons/hicolor/<N>x<N>/apps/quenlay.png, background.jpg,
-#   banner.jpg and banner@2x.jpg (for a 200 % screen),
+#   banner.jpg and banner@2x.jpg (for a 200 % screen), wizard.bmp and
+#   wizard@2x.bmp (the installer's side picture),
 #   boxes/box-warning-<N>.png and boxes/box-critical-<N>.png (N = 32 48 64 96)
 #
 # Usage: bash resources/make_pictures.sh ["Maker name"]
@@ -81,6 +82,30 @@ convert -size 600x132 gradient:'#fbfdff-#e4edf6' \
     "$tmp/title2.png" -geometry +142+6 -composite \
     "$tmp/maker2.png" -geometry +144+82 -composite \
     -alpha off "${jpg_opts[@]}" "$here/banner@2x.jpg"
+
+# The side picture of the installer's welcome and finish pages (NSIS's
+# wizard bitmap, 164x314) and the same drawn at twice the size (328x628) for a
+# 200 % screen: the banner's colours and stripe, the icon, the program's name
+# and the maker's name. NSIS takes BMP only: 8-bit BMP3 (256 colours hold the
+# picture), uncompressed, without metadata.
+wizard() {  # <scale> <file>
+    local s=$1 width=$((164 * $1)) height=$((314 * $1))
+    rsvg-convert -w $((96 * s)) -h $((96 * s)) "$svg" -o "$tmp/wizard-icon.png"
+    convert -background none -font "$font" -fill '#1f3f5f' -pointsize $((26 * s)) \
+        label:Quenlay "$tmp/wizard-title.png"
+    convert -background none -font "$font" -fill '#4f6478' -pointsize $((15 * s)) \
+        label:"$text" -resize "$((136 * s))x>" "$tmp/wizard-maker.png"
+    convert -size "${width}x$height" gradient:'#fbfdff-#e4edf6' \
+        -fill '#4a86c0' -draw "rectangle 0,0 $((4 * s - 1)),$((height - 1))" \
+        -fill '#c8d7e6' -draw "rectangle $((26 * s)),$((190 * s)) $((141 * s)),$((190 * s + s - 1))" \
+        -gravity north \
+        "$tmp/wizard-icon.png" -geometry +$((2 * s))+$((60 * s)) -composite \
+        "$tmp/wizard-title.png" -geometry +$((2 * s))+$((156 * s)) -composite \
+        "$tmp/wizard-maker.png" -geometry +$((2 * s))+$((198 * s)) -composite \
+        -alpha off -strip -colors 256 -type Palette -compress None "BMP3:$2"
+}
+wizard 1 "$here/wizard.bmp"
+wizard 2 "$here/wizard@2x.bmp"
 
 # The boxes' warning and error icons, 8-bit RGBA, at 100 % (32, 48) and 200 %
 # (64, 96): Qt takes the size the box asks for times the screen's ratio.
