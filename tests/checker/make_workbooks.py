@@ -236,6 +236,24 @@ def damaged(folder):
     open(os.path.join(folder, "truncated.xlsx"), "wb").write(whole[: len(whole) // 2])
     open(os.path.join(folder, "not_zip.xlsx"), "wb").write("姓名,身份证号码\n张三,110101199003070011\n".encode())
     write_zip(os.path.join(folder, "not_workbook.zip"), {"readme.txt": "hello"})
+    # A header and rows of 169 cells of one shared string of 98,301 bytes:
+    # 16.6 MB of text a row, within the reader's limits, from 2 KB; more than
+    # a small memory holds, for the message when memory runs out.
+    simple_workbook(
+        os.path.join(folder, "long_rows.xlsx"),
+        sheet_xml(
+            "".join(
+                f'<row><c t="inlineStr"><is><t>{first}</t></is></c>' + '<c t="s"><v>0</v></c>' * 169 + "</row>"
+                for first in ["身份证号码", "110101199003070011", "110101199003070011"]
+            )
+        ),
+        {
+            "xl/_rels/workbook.xml.rels": workbook_rels(
+                ["worksheets/sheet1.xml"], f'<Relationship Id="rId9" Type="{RELS}/sharedStrings" Target="sharedStrings.xml"/>'
+            ),
+            "xl/sharedStrings.xml": f'<sst xmlns="{MAIN}"><si><t>' + "x" * 98301 + "</t></si></sst>",
+        },
+    )
     # An OpenDocument spreadsheet whose type is not its zip's first entry.
     write_zip(
         os.path.join(folder, "late_mimetype.ods"),
