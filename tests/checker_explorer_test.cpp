@@ -88,7 +88,7 @@ class DroppedFilesTest : public ::testing::Test {
   }
   // Checks the files as dropped; what it said goes to `said`.
   int Drop(const std::vector<std::string>& files) {
-    std::FILE* err = std::tmpfile();
+    std::FILE* err = test_support::TemporaryFile();
     const int status = CheckDroppedFiles(files, Tables(), err);
     std::rewind(err);
     said.clear();

@@ -58,9 +58,9 @@ RunResult Check(std::vector<std::string> arguments, const std::string& input = {
   arguments.insert(arguments.begin(), {"--today", "2024-06-30"});
   const Result<Options> parsed = ParseOptions(arguments);
   if (!parsed) return {2, {}, parsed.Error()};
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  std::FILE* in = test_support::TemporaryFile();
+  std::FILE* out = test_support::TemporaryFile();
+  std::FILE* err = test_support::TemporaryFile();
   std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);
   RunResult result;

@@ -174,8 +174,8 @@ Checked CheckWithTheProgram(const std::string& path) {
   options.Files = {path};
   options.Column = std::size_t{1};  // read on to the limit, whatever the first row holds
   options.Today = test_support::kToday;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(test_support::TemporaryFile(), std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(test_support::TemporaryFile(), std::fclose);
   Checked checked;
   checked.exit = RunChecker(options, test_support::Tables(), stdin, out.get(), err.get());
   std::rewind(err.get());
