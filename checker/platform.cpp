@@ -459,6 +459,7 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
     if (file != INVALID_HANDLE_VALUE) {
       CloseHandle(file);
       staged.NarrowPath = narrowFolder + name;
+      staged.NarrowFolder = narrowFolder.empty() ? "." : narrowFolder;
       staged.Utf8Path = Utf8(wideName.c_str());
       RemoveOnInterrupt(wideName);
       return staged;
@@ -790,6 +791,7 @@ StagedFile CreateStagedFile(const std::string& utf8Path) {
     if (file >= 0) {
       close(file);
       staged.NarrowPath = staged.Utf8Path = name;
+      staged.NarrowFolder = folder.empty() ? "." : folder;
       RemoveOnInterrupt(name);
       return staged;
     }

@@ -142,6 +142,7 @@ int LocalDateToday();
 // code page lacks), and the file gets an ASCII name.
 struct StagedFile {
   std::string NarrowPath;     // the name for fopen; empty when it failed
+  std::string NarrowFolder;   // its folder, in the same form ("." for the current one)
   std::string Utf8Path;       // the same file in UTF-8
   std::string SystemMessage;  // the system's words when it failed
 };

@@ -34,12 +34,6 @@ constexpr unsigned long long kSheetFrame = 500;
 constexpr unsigned long long kColumnFrame = 55;
 // And a text column's <col> names its format: style="2", 10 bytes more.
 constexpr unsigned long long kTextColumnStyle = 10;
-// What ends the folder of a path, on every system the checker is built for.
-#ifdef _WIN32
-constexpr const char* kFolderSeparators = "\\/:";
-#else
-constexpr const char* kFolderSeparators = "/";
-#endif
 // A pale red under every cell of a row to look into.
 constexpr lxw_color_t kShade = 0xFDE2DD;
 
@@ -180,7 +174,6 @@ struct WorkbookWriter::State {
   std::uint32_t rowsPerSheet = 0;
 
   StagedFile staged;
-  std::string temporaryFolder;  // of the sheets' rows until the workbook is written out
   lxw_workbook* workbook = nullptr;
   lxw_format* bold = nullptr;
   lxw_format* text = nullptr;        // a text column's cells: "@", text
@@ -336,9 +329,7 @@ WorkbookWriter::WorkbookWriter(const std::string& utf8Path, std::string_view she
   // The rows wait in temporary files beside the workbook, not in the shared
   // temporary folder: they hold ID numbers, and a run that has room for the
   // workbook has room for them.
-  const std::size_t separator = s.staged.NarrowPath.find_last_of(kFolderSeparators);
-  s.temporaryFolder = separator == std::string::npos ? "." : s.staged.NarrowPath.substr(0, separator + 1);
-  options.tmpdir = s.temporaryFolder.data();
+  options.tmpdir = s.staged.NarrowFolder.data();
   {
     // libxlsxwriter takes the name in UTF-8 on every system (on Windows as
     // patched by tools/windows-libs/libxlsxwriter-mingw-utf8-file-names.patch).
